@@ -1,0 +1,26 @@
+// Shared benchmark helpers: random operands and per-limb counters.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "oxken.h"
+
+namespace bench {
+
+std::vector<xk_limb_t> random_limbs(size_t n, uint64_t seed);
+
+// The processor's time-stamp counter, or 0 where there is none.
+uint64_t cycles();
+
+// Sets "ns/limb" and, where the time-stamp counter exists, "cycles/limb" for
+// a benchmark that handled `limbs` limbs per iteration; `start` is the value
+// of cycles() taken before the loop.
+void per_limb(benchmark::State &state, double limbs, uint64_t start);
+
+// Which kernel bodies the library was built with, for the benchmark context.
+const char *kernel_path();
+
+}  // namespace bench

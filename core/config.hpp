@@ -1,0 +1,18 @@
+// Build configuration: which kernel bodies this build contains.
+#pragma once
+
+// The wide kernel bodies treat two adjacent limbs as one 64-bit word and use
+// 64x64-bit products; they need a 64-bit host with a 128-bit integer type.
+// OXK_PORTABLE_ONLY (a build option) keeps only the portable bodies.
+#if !defined(OXK_PORTABLE_ONLY) && defined(__SIZEOF_INT128__) && UINTPTR_MAX > 0xFFFFFFFFu
+#define OXK_WIDE 1
+#else
+#define OXK_WIDE 0
+#endif
+
+// Hand-scheduled x86-64 carry chains inside the wide bodies.
+#if OXK_WIDE && defined(__x86_64__) && defined(__GNUC__)
+#define OXK_X86_64_ASM 1
+#else
+#define OXK_X86_64_ASM 0
+#endif

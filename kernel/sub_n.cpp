@@ -1,0 +1,45 @@
+// Borrow-propagating subtraction of two n-limb vectors, limb 0 upward; in
+// place with either or both sources. One pass, O(n).
+#include "core/limb.hpp"
+#include "kernel/linear.hpp"
+
+namespace oxk::portable {
+
+xk_limb_t sub_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n, xk_limb_t bw) {
+  // Invariant: rp[0..i) - bw * B^i = up[0..i) - vp[0..i) - bw_in.
+  for (xk_size_t i = 0; i < n; ++i) rp[i] = sub_b(up[i], vp[i], bw, bw);
+  return bw;
+}
+
+}  // namespace oxk::portable
+
+#if OXK_WIDE
+namespace oxk::wide {
+
+xk_limb_t sub_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n, xk_limb_t cy) {
+  // Two limbs per step as one 64-bit word; the odd top limb alone.
+  xk_size_t i = 0;
+  unsigned __int128 t;
+  for (; i + 2 <= n; i += 2) {
+    t = static_cast<unsigned __int128>(load_word(up + i)) - load_word(vp + i) - cy;
+    store_word(rp + i, static_cast<uint64_t>(t));
+    cy = static_cast<xk_limb_t>(t >> 64) & 1;
+  }
+  if (i < n) rp[i] = sub_b(up[i], vp[i], cy, cy);
+  return cy;
+}
+
+}  // namespace oxk::wide
+#endif
+
+extern "C" {
+
+xk_limb_t __oxkn_sub_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n) {
+  return oxk::active::sub_n(rp, up, vp, n, 0);
+}
+
+xk_limb_t __oxkn_sub_nc(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n, xk_limb_t bin) {
+  return oxk::active::sub_n(rp, up, vp, n, bin & 1);
+}
+
+}  // extern "C"
