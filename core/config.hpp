@@ -1,6 +1,8 @@
 // Build configuration: which kernel bodies this build contains.
 #pragma once
 
+#include <cstdint>
+
 // The wide kernel bodies treat two adjacent limbs as one 64-bit word and use
 // 64x64-bit products; they need a 64-bit host with a 128-bit integer type.
 // OXK_PORTABLE_ONLY (a build option) keeps only the portable bodies.

@@ -2,21 +2,46 @@
 # Builds the library and runs the whole test suite.
 #   tools/build-and-test.sh              Release build in build/
 #   tools/build-and-test.sh --sanitize   address and undefined-behaviour sanitizers in build-sanitize/
+#   tools/build-and-test.sh --m32        32-bit x86 Release build in build-m32/ (portable kernels,
+#                                        GoogleTest built from source, no benchmarks)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/install-deps.sh
-
-if [[ "${1:-}" == "--sanitize" ]]; then
-  dir=build-sanitize
-  config=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXK_SANITIZE=ON -DOXK_BUILD_BENCH=OFF)
-  select=(-E Slow)
-else
-  dir=build
-  config=(-DCMAKE_BUILD_TYPE=Release)
-  select=()
-fi
+mode=${1:-}
+case "$mode" in
+  "")
+    tools/install-deps.sh
+    dir=build
+    config=(-DCMAKE_BUILD_TYPE=Release)
+    select=()
+    ;;
+  --sanitize)
+    tools/install-deps.sh
+    dir=build-sanitize
+    config=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXK_SANITIZE=ON -DOXK_BUILD_BENCH=OFF)
+    select=(-E Slow)
+    ;;
+  --m32)
+    tools/install-deps.sh --m32
+    dir=build-m32
+    config=(-DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-i386.cmake" -DCMAKE_BUILD_TYPE=Release
+      -DOXK_BUILD_BENCH=OFF)
+    select=()
+    ;;
+  *)
+    echo "usage: $0 [--sanitize | --m32]" >&2
+    exit 2
+    ;;
+esac
 
 cmake -S . -B "$dir" -G Ninja "${config[@]}"
 cmake --build "$dir"
+if [[ "$mode" == --m32 ]]; then
+  # The toolchain took effect: the library is a 32-bit x86 object.
+  readelf -h "$dir/liboxken.so" | grep -Eq 'Class:[[:space:]]+ELF32' &&
+    readelf -h "$dir/liboxken.so" | grep -Eq 'Machine:[[:space:]]+Intel 80386' || {
+    echo "$dir/liboxken.so is not a 32-bit x86 library" >&2
+    exit 1
+  }
+fi
 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" "${select[@]}"

@@ -1,7 +1,17 @@
 #!/usr/bin/env bash
 # Installs, from the Debian registry, whatever the build and the tests need
 # that this machine lacks. Does nothing when everything is present.
+#   tools/install-deps.sh          the native x86-64 build
+#   tools/install-deps.sh --m32    also the 32-bit x86 build: the multilib
+#                                  compiler and the GoogleTest sources
 set -euo pipefail
+
+m32=0
+case "${1:-}" in
+  "") ;;
+  --m32) m32=1 ;;
+  *) echo "usage: $0 [--m32]" >&2; exit 2 ;;
+esac
 
 need=()
 command -v cmake >/dev/null || need+=(cmake)
@@ -11,9 +21,34 @@ command -v nm >/dev/null || need+=(binutils)
 [[ -f /usr/include/gtest/gtest.h ]] || need+=(libgtest-dev)
 [[ -f /usr/include/benchmark/benchmark.h ]] || need+=(libbenchmark-dev)
 
+# The 32-bit build compiles GoogleTest from the sources the package ships, and
+# needs a compiler that can link a C++ program with -m32.
+m32_links() {
+  local out
+  out=$(mktemp)
+  if command -v g++ >/dev/null &&
+    printf '#include <cstdio>\nint main() { std::puts(""); }\n' |
+    g++ -m32 -x c++ - -o "$out" 2>/dev/null; then
+    rm -f "$out"
+    return 0
+  fi
+  rm -f "$out"
+  return 1
+}
+if ((m32)); then
+  [[ -f /usr/src/googletest/CMakeLists.txt ]] || need+=(googletest)
+  m32_links || need+=(gcc-multilib g++-multilib)
+fi
+
 if ((${#need[@]})); then
   sudo=""
   [[ $(id -u) -eq 0 ]] || sudo="sudo"
+  echo "installing: ${need[*]}"
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}"
+fi
+
+if ((m32)) && ! m32_links; then
+  echo "g++ -m32 still cannot link a C++ program" >&2
+  exit 1
 fi

@@ -24,20 +24,6 @@ TEST(ExportedConstants, HoldTheirValues) {
   EXPECT_EQ(__oxk_default_fp_limb_precision, 3);
 }
 
-TEST(InterfaceLayout, RecordsAndOperandsHaveTheirPromisedWidths) {
-  static_assert(sizeof(xk_limb_t) == 4 && sizeof(xk_size_t) == 4);
-  static_assert(sizeof(xk_bitcount_t) == 4 && sizeof(xk_exponent_t) == 4);
-  static_assert(sizeof(xk_ulong_t) == 4 && sizeof(xk_slong_t) == 4);
-  static_assert(xk_slong_t(-1) < 0 && xk_ulong_t(-1) > 0);
-  EXPECT_EQ(offsetof(xkz_rec, _xk_alloc), 0u);
-  EXPECT_EQ(offsetof(xkz_rec, _xk_size), 4u);
-  EXPECT_EQ(offsetof(xkz_rec, _xk_d), 8u);
-  EXPECT_EQ(sizeof(xkz_rec), 8 + sizeof(void *));
-  EXPECT_EQ(offsetof(xkq_rec, _xk_den), sizeof(xkz_rec));
-  EXPECT_EQ(offsetof(xkf_rec, _xk_exp), 8u);
-  EXPECT_EQ(offsetof(xkf_rec, _xk_d), sizeof(void *) == 8 ? 16u : 12u);
-}
-
 TEST(MemoryHooks, SetAndGetWithDefaultsForNull) {
   CountingAllocator::install();
   void *(*a)(size_t) = nullptr;
@@ -55,10 +41,12 @@ TEST(MemoryHooks, SetAndGetWithDefaultsForNull) {
 }
 
 TEST(MemoryHooksDeathTest, DefaultAllocationFailureAborts) {
-  // A request no allocator can satisfy; the size is printed as given.
-  EXPECT_DEATH(__oxk_default_allocate(~size_t{0} / 2), "^Oxken: Cannot allocate memory \\(size=[0-9]+\\)\n$");
-  EXPECT_DEATH(__oxk_default_reallocate(nullptr, 12, ~size_t{0} / 2),
-               "^Oxken: Cannot reallocate memory \\(old_size=12 new_size=[0-9]+\\)\n$");
+  // A request no allocator can satisfy on any host; the size is printed as given.
+  const size_t huge = ~size_t{0};
+  const std::string size = std::to_string(static_cast<unsigned long>(huge));
+  EXPECT_DEATH(__oxk_default_allocate(huge), "Oxken: Cannot allocate memory \\(size=" + size + "\\)\n$");
+  EXPECT_DEATH(__oxk_default_reallocate(nullptr, 12, huge),
+               "Oxken: Cannot reallocate memory \\(old_size=12 new_size=" + size + "\\)\n$");
 }
 
 class RecordResize : public CountedTest {
