@@ -1,6 +1,7 @@
 // Carry-propagating addition of two n-limb vectors, limb 0 upward; in place
 // with either or both sources. One pass, O(n).
 #include "core/limb.hpp"
+#include "kernel/carry_chain.hpp"
 #include "kernel/linear.hpp"
 
 namespace oxk::portable {
@@ -17,16 +18,8 @@ xk_limb_t add_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size
 namespace oxk::wide {
 
 xk_limb_t add_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n, xk_limb_t cy) {
-  // Two limbs per step as one 64-bit word; the odd top limb alone.
-  xk_size_t i = 0;
-  unsigned __int128 t;
-  for (; i + 2 <= n; i += 2) {
-    t = static_cast<unsigned __int128>(load_word(up + i)) + load_word(vp + i) + cy;
-    store_word(rp + i, static_cast<uint64_t>(t));
-    cy = static_cast<xk_limb_t>(t >> 64) & 1;
-  }
-  if (i < n) rp[i] = add_c(up[i], vp[i], cy, cy);
-  return cy;
+  if (n < 4) return portable::add_n(rp, up, vp, n, cy);
+  return carry_chain<false>(rp, up, vp, n, cy);
 }
 
 }  // namespace oxk::wide
