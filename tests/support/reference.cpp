@@ -137,3 +137,84 @@ std::string hex(const Limbs &a) {
 }
 
 }  // namespace ref
+
+// Linear primitives.
+namespace ref {
+
+xk_limb_t add_1(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n, xk_limb_t v) {
+  uint64_t acc = v;
+  for (xk_size_t i = 0; i < n; ++i) {
+    acc += up[i];
+    rp[i] = static_cast<xk_limb_t>(acc);
+    acc >>= 32;
+  }
+  return static_cast<xk_limb_t>(acc);
+}
+
+xk_limb_t sub_1(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n, xk_limb_t v) {
+  uint64_t borrow = v;
+  for (xk_size_t i = 0; i < n; ++i) {
+    uint64_t d = static_cast<uint64_t>(up[i]) - borrow;
+    rp[i] = static_cast<xk_limb_t>(d);
+    borrow = d >> 63;
+  }
+  return static_cast<xk_limb_t>(borrow);
+}
+
+xk_limb_t neg(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n) {
+  Limbs zero(static_cast<size_t>(n), 0);
+  return sub_n(rp, zero.data(), up, n);
+}
+
+void com(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n) {
+  for (xk_size_t i = 0; i < n; ++i) rp[i] = ~up[i];
+}
+
+void and_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n) {
+  for (xk_size_t i = 0; i < n; ++i) rp[i] = up[i] & vp[i];
+}
+void andn_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n) {
+  for (xk_size_t i = 0; i < n; ++i) rp[i] = up[i] & ~vp[i];
+}
+void nand_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n) {
+  for (xk_size_t i = 0; i < n; ++i) rp[i] = ~(up[i] & vp[i]);
+}
+void ior_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n) {
+  for (xk_size_t i = 0; i < n; ++i) rp[i] = up[i] | vp[i];
+}
+void iorn_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n) {
+  for (xk_size_t i = 0; i < n; ++i) rp[i] = up[i] | ~vp[i];
+}
+void nior_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n) {
+  for (xk_size_t i = 0; i < n; ++i) rp[i] = ~(up[i] | vp[i]);
+}
+void xor_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n) {
+  for (xk_size_t i = 0; i < n; ++i) rp[i] = up[i] ^ vp[i];
+}
+void xnor_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n) {
+  for (xk_size_t i = 0; i < n; ++i) rp[i] = ~(up[i] ^ vp[i]);
+}
+
+xk_limb_t lshiftc(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n, unsigned cnt) {
+  xk_limb_t out = lshift(rp, up, n, cnt);
+  com(rp, rp, n);
+  return out;
+}
+
+xk_bitcount_t hamdist(const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n) {
+  Limbs x(static_cast<size_t>(n));
+  xor_n(x.data(), up, vp, n);
+  return popcount(x.data(), n);
+}
+
+xk_bitcount_t scan1(const xk_limb_t *up, xk_bitcount_t bit) {
+  while (((up[bit / 32] >> (bit % 32)) & 1) == 0) ++bit;
+  return bit;
+}
+
+xk_bitcount_t scan0(const xk_limb_t *up, xk_bitcount_t bit) {
+  while (((up[bit / 32] >> (bit % 32)) & 1) == 1) ++bit;
+  return bit;
+}
+
+}  // namespace ref

@@ -44,3 +44,32 @@ Limbs from_u64(uint64_t v);
 std::string hex(const Limbs &a);
 
 }  // namespace ref
+
+// Linear primitives, one limb (or one bit) at a time.
+namespace ref {
+
+// rp = up + v (up - v) over n limbs, every limb written; returns the carry.
+xk_limb_t add_1(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n, xk_limb_t v);
+xk_limb_t sub_1(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n, xk_limb_t v);
+// rp = 0 - up mod B^n; returns 1 unless up is zero.
+xk_limb_t neg(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n);
+// rp[i] = ~up[i].
+void com(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n);
+// The eight bitwise logic functions: rp[i] = up[i] OP vp[i].
+void and_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n);
+void andn_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n);
+void nand_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n);
+void ior_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n);
+void iorn_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n);
+void nior_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n);
+void xor_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n);
+void xnor_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n);
+// lshift with every result limb complemented; returns the bits shifted out.
+xk_limb_t lshiftc(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n, unsigned cnt);
+// Number of bit positions where up and vp differ.
+xk_bitcount_t hamdist(const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n);
+// Index of the first 1 (0) bit at or above bit, tested bit by bit.
+xk_bitcount_t scan1(const xk_limb_t *up, xk_bitcount_t bit);
+xk_bitcount_t scan0(const xk_limb_t *up, xk_bitcount_t bit);
+
+}  // namespace ref
