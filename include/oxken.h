@@ -143,6 +143,62 @@ OXK_API xk_limb_t __oxkn_submul_1c(xk_limb_t *rp, const xk_limb_t *up, xk_size_t
 OXK_API void __oxkn_mul_basecase(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_limb_t *vp, xk_size_t vn);
 OXK_API void __oxkn_sqr_basecase(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n);
 
+/* ---- Toom evaluation and interpolation ---- */
+
+OXK_API int __oxkn_toom_eval_dgr3_pm1(xk_limb_t *xp, xk_limb_t *xm, const xk_limb_t *ap, xk_size_t n, xk_size_t top_len, xk_limb_t *tp);
+OXK_API int __oxkn_toom_eval_dgr3_pm2(xk_limb_t *xp, xk_limb_t *xm, const xk_limb_t *ap, xk_size_t n, xk_size_t top_len, xk_limb_t *tp);
+OXK_API int __oxkn_toom_eval_pm1(xk_limb_t *xp, xk_limb_t *xm, unsigned int k, const xk_limb_t *ap, xk_size_t n, xk_size_t top_len, xk_limb_t *tp);
+OXK_API int __oxkn_toom_eval_pm2(xk_limb_t *xp, xk_limb_t *xm, unsigned int k, const xk_limb_t *ap, xk_size_t n, xk_size_t top_len, xk_limb_t *tp);
+OXK_API int __oxkn_toom_eval_pm2exp(xk_limb_t *xp, xk_limb_t *xm, unsigned int k, const xk_limb_t *ap, xk_size_t n, xk_size_t top_len, int s, xk_limb_t *tp);
+OXK_API int __oxkn_toom_eval_pm2rexp(xk_limb_t *xp, xk_limb_t *xm, unsigned int q, const xk_limb_t *ap, xk_size_t n, xk_size_t top_len, int s, xk_limb_t *tp);
+OXK_API void __oxkn_toom_couple_handling(xk_limb_t *pp, xk_size_t len, xk_limb_t *mp, int minus_neg, xk_size_t off, int odd_shift, int even_shift);
+
+OXK_API void __oxkn_toom_interpolate_5pts(xk_limb_t *rp, xk_limb_t *v2, xk_limb_t *vm1, xk_size_t n, xk_size_t inf_len, int m1_neg, xk_limb_t inf_low);
+OXK_API void __oxkn_toom_interpolate_6pts(xk_limb_t *rp, xk_size_t n, int signs, xk_limb_t *vm1, xk_limb_t *vm2, xk_limb_t *v2, xk_size_t inf_len);
+OXK_API void __oxkn_toom_interpolate_7pts(xk_limb_t *rp, xk_size_t n, int signs, xk_limb_t *vm2, xk_limb_t *vm1, xk_limb_t *v2, xk_limb_t *vh, xk_size_t inf_len, xk_limb_t *tp);
+OXK_API void __oxkn_toom_interpolate_8pts(xk_limb_t *rp, xk_size_t n, xk_limb_t *pair4, xk_limb_t *pair1, xk_size_t top_len, xk_limb_t *tp);
+OXK_API void __oxkn_toom_interpolate_12pts(xk_limb_t *rp, xk_limb_t *pair4, xk_limb_t *pair1, xk_limb_t *pairh, xk_size_t n, xk_size_t top_len, int has_top, xk_limb_t *tp);
+OXK_API void __oxkn_toom_interpolate_16pts(xk_limb_t *rp, xk_limb_t *pair8, xk_limb_t *pair2, xk_limb_t *pairq, xk_limb_t *paire, xk_size_t n, xk_size_t top_len, int has_top, xk_limb_t *tp);
+
+/* ---- Division by one and two limbs ---- */
+
+/* The 3/2 inverse of the two most significant limbs of a normalised divisor. */
+typedef struct {
+  xk_limb_t _xk_inv;
+} xk_pi1_rec;
+
+/* Entry i: the inverse of 2i + 1 modulo 2^8. */
+OXK_API extern const unsigned char __oxk_binvert_limb_table[128];
+
+OXK_API xk_limb_t __oxkn_invert_limb(xk_limb_t d);
+
+OXK_API xk_limb_t __oxkn_divrem_1(xk_limb_t *qp, xk_size_t qxn, const xk_limb_t *up, xk_size_t un, xk_limb_t d);
+OXK_API xk_limb_t __oxkn_divrem_1c(xk_limb_t *qp, xk_size_t qxn, const xk_limb_t *up, xk_size_t un, xk_limb_t d,
+                                   xk_limb_t c);
+OXK_API xk_limb_t __oxkn_preinv_divrem_1(xk_limb_t *qp, xk_size_t qxn, const xk_limb_t *up, xk_size_t un,
+                                         xk_limb_t d, xk_limb_t dinv, int shift);
+OXK_API xk_limb_t __oxkn_divmod_1(xk_limb_t *qp, const xk_limb_t *up, xk_size_t un, xk_limb_t d);
+OXK_API xk_limb_t __oxkn_divrem_2(xk_limb_t *qp, xk_size_t qxn, xk_limb_t *np, xk_size_t nn, const xk_limb_t *dp);
+
+OXK_API xk_limb_t __oxkn_mod_1(const xk_limb_t *up, xk_size_t un, xk_limb_t d);
+OXK_API xk_limb_t __oxkn_preinv_mod_1(const xk_limb_t *up, xk_size_t un, xk_limb_t d, xk_limb_t dinv);
+OXK_API void __oxkn_mod_1_1p_cps(xk_limb_t cps[4], xk_limb_t d);
+OXK_API xk_limb_t __oxkn_mod_1_1p(const xk_limb_t *up, xk_size_t un, xk_limb_t bd, const xk_limb_t cps[4]);
+OXK_API void __oxkn_mod_1s_2p_cps(xk_limb_t cps[5], xk_limb_t d);
+OXK_API xk_limb_t __oxkn_mod_1s_2p(const xk_limb_t *up, xk_size_t un, xk_limb_t bd, const xk_limb_t cps[5]);
+OXK_API void __oxkn_mod_1s_3p_cps(xk_limb_t cps[6], xk_limb_t d);
+OXK_API xk_limb_t __oxkn_mod_1s_3p(const xk_limb_t *up, xk_size_t un, xk_limb_t bd, const xk_limb_t cps[6]);
+OXK_API void __oxkn_mod_1s_4p_cps(xk_limb_t cps[7], xk_limb_t d);
+OXK_API xk_limb_t __oxkn_mod_1s_4p(const xk_limb_t *up, xk_size_t un, xk_limb_t bd, const xk_limb_t cps[7]);
+OXK_API xk_limb_t __oxkn_mod_34lsub1(const xk_limb_t *up, xk_size_t un);
+
+OXK_API xk_limb_t __oxkn_modexact_1_odd(const xk_limb_t *up, xk_size_t un, xk_limb_t d);
+OXK_API xk_limb_t __oxkn_modexact_1c_odd(const xk_limb_t *up, xk_size_t un, xk_limb_t d, xk_limb_t c);
+OXK_API void __oxkn_divexact_1(xk_limb_t *qp, const xk_limb_t *up, xk_size_t un, xk_limb_t d);
+OXK_API xk_limb_t __oxkn_bdiv_dbm1c(xk_limb_t *qp, const xk_limb_t *up, xk_size_t un, xk_limb_t bd, xk_limb_t h);
+OXK_API xk_limb_t __oxkn_divexact_by3c(xk_limb_t *qp, const xk_limb_t *up, xk_size_t un, xk_limb_t c);
+OXK_API xk_limb_t __oxkn_divexact_by3(xk_limb_t *qp, const xk_limb_t *up, xk_size_t un);
+
 /* ---- Integers: lifecycle, assignment, addition, comparison --------------- */
 
 OXK_API void __oxkz_init(xkz_rec *z);
