@@ -1,0 +1,213 @@
+// Toom interpolation from 7 points (the Toom-4 product of two 4n-limb
+// operands) and from 16 points (the Toom-8 product of two 8n-limb operands),
+// in time per limb of the finished product. The inputs are genuine: built
+// once with the library's evaluation, schoolbook and pair-folding routines
+// and checked against the schoolbook product. The routines overwrite their
+// inputs, so every iteration first restores them; the restore alone runs
+// beside each one as its baseline.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "bench_support.hpp"
+#include "oxken.h"
+
+namespace {
+
+using Limbs = std::vector<xk_limb_t>;
+
+void copy_into(xk_limb_t *to, const Limbs &from) { std::memcpy(to, from.data(), from.size() * sizeof(xk_limb_t)); }
+
+// One value at +x and at -x of both operands, multiplied: P and |M| in len
+// limbs each (the (n+1)x(n+1)-limb products have zero limbs above len), and
+// the sign of M.
+struct PointPair {
+  Limbs plus, minus;
+  int minus_neg;
+};
+
+template <class Eval>
+PointPair products_at(xk_size_t n, xk_size_t len, Eval eval) {
+  const size_t v = static_cast<size_t>(n) + 1;
+  Limbs ap(v), am(v), bp(v), bm(v), tp(v), prod(2 * v);
+  const int fa = eval(ap.data(), am.data(), 0, tp.data());
+  const int fb = eval(bp.data(), bm.data(), 1, tp.data());
+  PointPair r;
+  __oxkn_mul_basecase(prod.data(), ap.data(), v, bp.data(), v);
+  r.plus.assign(prod.begin(), prod.begin() + len);
+  __oxkn_mul_basecase(prod.data(), am.data(), v, bm.data(), v);
+  r.minus.assign(prod.begin(), prod.begin() + len);
+  r.minus_neg = (fa ^ fb) != 0;
+  return r;
+}
+
+void require_product(const Limbs &got, const Limbs &a, const Limbs &b, const char *what) {
+  Limbs want(a.size() + b.size());
+  __oxkn_mul_basecase(want.data(), a.data(), static_cast<xk_size_t>(a.size()), b.data(),
+                      static_cast<xk_size_t>(b.size()));
+  if (got != want) {
+    std::fprintf(stderr, "%s: the benchmark inputs do not rebuild the product\n", what);
+    std::abort();
+  }
+}
+
+// ---- 7 points: Toom-4 of two 4n-limb operands ---------------------------------
+
+struct Inputs7 {
+  xk_size_t n;
+  int signs;
+  Limbs rp, vm2, vm1, v2, vh;
+};
+
+Inputs7 make_inputs7(xk_size_t n) {
+  const xk_size_t m = 2 * n + 1;
+  Limbs a = bench::random_limbs(4 * n, 71), b = bench::random_limbs(4 * n, 72);
+  const xk_limb_t *ops[2] = {a.data(), b.data()};
+  Inputs7 in{n, 0, Limbs(8 * n), {}, {}, {}, {}};
+
+  PointPair p1 = products_at(n, m, [&](xk_limb_t *xp, xk_limb_t *xm, int op, xk_limb_t *tp) {
+    return __oxkn_toom_eval_dgr3_pm1(xp, xm, ops[op], n, n, tp);
+  });
+  PointPair p2 = products_at(n, m, [&](xk_limb_t *xp, xk_limb_t *xm, int op, xk_limb_t *tp) {
+    return __oxkn_toom_eval_dgr3_pm2(xp, xm, ops[op], n, n, tp);
+  });
+  PointPair ph = products_at(n, m, [&](xk_limb_t *xp, xk_limb_t *xm, int op, xk_limb_t *tp) {
+    return __oxkn_toom_eval_pm2rexp(xp, xm, 3, ops[op], n, n, 1, tp);
+  });
+  __oxkn_mul_basecase(in.rp.data(), a.data(), n, b.data(), n);
+  __oxkn_mul_basecase(in.rp.data() + 6 * n, a.data() + 3 * n, n, b.data() + 3 * n, n);
+  copy_into(in.rp.data() + 2 * n, p1.plus);
+  in.vm1 = p1.minus;
+  in.v2 = p2.plus;
+  in.vm2 = p2.minus;
+  in.vh = ph.plus;
+  in.signs = (p2.minus_neg ? 1 : 0) | (p1.minus_neg ? 2 : 0);
+
+  Inputs7 w = in;
+  Limbs tp(m);
+  __oxkn_toom_interpolate_7pts(w.rp.data(), n, w.signs, w.vm2.data(), w.vm1.data(), w.v2.data(), w.vh.data(), 2 * n,
+                               tp.data());
+  require_product(w.rp, a, b, "7 points");
+  return in;
+}
+
+void interpolate_7pts(benchmark::State &state) {
+  const auto n = static_cast<xk_size_t>(state.range(0));
+  const Inputs7 in = make_inputs7(n);
+  Inputs7 w = in;
+  Limbs tp(2 * n + 1);
+  uint64_t start = bench::cycles();
+  for (auto _ : state) {
+    copy_into(w.rp.data(), in.rp);
+    copy_into(w.vm2.data(), in.vm2);
+    copy_into(w.vm1.data(), in.vm1);
+    copy_into(w.v2.data(), in.v2);
+    copy_into(w.vh.data(), in.vh);
+    __oxkn_toom_interpolate_7pts(w.rp.data(), n, w.signs, w.vm2.data(), w.vm1.data(), w.v2.data(), w.vh.data(),
+                                 2 * n, tp.data());
+    benchmark::ClobberMemory();
+  }
+  bench::per_limb(state, 8.0 * n, start);
+}
+
+void restore_7pts(benchmark::State &state) {
+  const auto n = static_cast<xk_size_t>(state.range(0));
+  const Inputs7 in = make_inputs7(n);
+  Inputs7 w = in;
+  uint64_t start = bench::cycles();
+  for (auto _ : state) {
+    copy_into(w.rp.data(), in.rp);
+    copy_into(w.vm2.data(), in.vm2);
+    copy_into(w.vm1.data(), in.vm1);
+    copy_into(w.v2.data(), in.v2);
+    copy_into(w.vh.data(), in.vh);
+    benchmark::ClobberMemory();
+  }
+  bench::per_limb(state, 8.0 * n, start);
+}
+
+// ---- 16 points: Toom-8 of two 8n-limb operands (degree 14) ----------------------
+
+struct Inputs16 {
+  xk_size_t n;
+  Limbs rp, pair8, pair2, pairq, paire;
+};
+
+// The pair value of the products at ±2^s (reciprocal: ±2^-s), len + n limbs.
+Limbs folded_pair(xk_size_t n, xk_size_t len, const Limbs &a, const Limbs &b, unsigned s, bool reciprocal,
+                  int odd_shift, int even_shift) {
+  const xk_limb_t *ops[2] = {a.data(), b.data()};
+  PointPair p = products_at(n, len, [&](xk_limb_t *xp, xk_limb_t *xm, int op, xk_limb_t *tp) {
+    if (reciprocal) return __oxkn_toom_eval_pm2rexp(xp, xm, 7, ops[op], n, n, static_cast<int>(s), tp);
+    if (s == 0) return __oxkn_toom_eval_pm1(xp, xm, 7, ops[op], n, n, tp);
+    return __oxkn_toom_eval_pm2exp(xp, xm, 7, ops[op], n, n, static_cast<int>(s), tp);
+  });
+  Limbs pair = p.plus;
+  pair.resize(len + n);
+  __oxkn_toom_couple_handling(pair.data(), len, p.minus.data(), p.minus_neg, n, odd_shift, even_shift);
+  return pair;
+}
+
+Inputs16 make_inputs16(xk_size_t n) {
+  const xk_size_t N = 3 * n + 1, len = 2 * n + 1;
+  Limbs a = bench::random_limbs(8 * n, 161), b = bench::random_limbs(8 * n, 162);
+  Inputs16 in{n, Limbs(16 * n), {}, {}, {}, {}};
+  __oxkn_mul_basecase(in.rp.data(), a.data(), n, b.data(), n);
+  copy_into(in.rp.data() + 3 * n, folded_pair(n, len, a, b, 1, true, 1, 0));
+  copy_into(in.rp.data() + 7 * n, folded_pair(n, len, a, b, 0, false, 0, 0));
+  copy_into(in.rp.data() + 11 * n, folded_pair(n, len, a, b, 2, false, 2, 4));
+  in.pair8 = folded_pair(n, len + 1, a, b, 3, false, 3, 6);
+  in.pair2 = folded_pair(n, len, a, b, 1, false, 1, 2);
+  in.pairq = folded_pair(n, len, a, b, 2, true, 2, 0);
+  in.paire = folded_pair(n, len + 1, a, b, 3, true, 3, 0);
+
+  Inputs16 w = in;
+  Limbs tp(N);
+  __oxkn_toom_interpolate_16pts(w.rp.data(), w.pair8.data(), w.pair2.data(), w.pairq.data(), w.paire.data(), n,
+                                2 * n, 0, tp.data());
+  require_product(w.rp, a, b, "16 points");
+  return in;
+}
+
+void restore(Inputs16 &w, const Inputs16 &in) {
+  copy_into(w.rp.data(), in.rp);
+  copy_into(w.pair8.data(), in.pair8);
+  copy_into(w.pair2.data(), in.pair2);
+  copy_into(w.pairq.data(), in.pairq);
+  copy_into(w.paire.data(), in.paire);
+}
+
+void interpolate_16pts(benchmark::State &state) {
+  const auto n = static_cast<xk_size_t>(state.range(0));
+  const Inputs16 in = make_inputs16(n);
+  Inputs16 w = in;
+  Limbs tp(3 * n + 1);
+  uint64_t start = bench::cycles();
+  for (auto _ : state) {
+    restore(w, in);
+    __oxkn_toom_interpolate_16pts(w.rp.data(), w.pair8.data(), w.pair2.data(), w.pairq.data(), w.paire.data(), n,
+                                  2 * n, 0, tp.data());
+    benchmark::ClobberMemory();
+  }
+  bench::per_limb(state, 16.0 * n, start);
+}
+
+void restore_16pts(benchmark::State &state) {
+  const auto n = static_cast<xk_size_t>(state.range(0));
+  const Inputs16 in = make_inputs16(n);
+  Inputs16 w = in;
+  uint64_t start = bench::cycles();
+  for (auto _ : state) {
+    restore(w, in);
+    benchmark::ClobberMemory();
+  }
+  bench::per_limb(state, 16.0 * n, start);
+}
+
+BENCHMARK(interpolate_7pts)->Name("toom_interpolate_7pts")->Arg(100)->Arg(1000);
+BENCHMARK(restore_7pts)->Name("restore_7pts_inputs")->Arg(100)->Arg(1000);
+BENCHMARK(interpolate_16pts)->Name("toom_interpolate_16pts")->Arg(100)->Arg(1000);
+BENCHMARK(restore_16pts)->Name("restore_16pts_inputs")->Arg(100)->Arg(1000);
+
+}  // namespace
