@@ -1,0 +1,380 @@
+// Toom-6 and Toom-8 products and squarings called directly, against the
+// schoolbook product: every piece-count choice at and around its ratio
+// boundary, the splits in which a top piece comes out empty and the product
+// loses its top coefficient, the sizes at which the pointwise products switch
+// algorithm, and the sizes the product dispatch hands to each member. Each
+// call gets exactly the scratch the dispatch gives it, junk-filled, between
+// guard limbs; the product area is junk-filled too.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kernel/guarded_limbs.hpp"
+#include "kernel/toom_high.hpp"
+#include "oxken.h"
+#include "support/operands.hpp"
+
+namespace {
+
+using kernel_test::Guarded;
+using ref::Limbs;
+using oxk::toom_high::Split;
+
+constexpr xk_limb_t kJunk = 0xDEADBEEF;
+constexpr xk_limb_t kOnes = 0xFFFFFFFF;
+
+using MulMember = void (*)(xk_limb_t *, const xk_limb_t *, xk_size_t, const xk_limb_t *, xk_size_t, xk_limb_t *);
+using SqrMember = void (*)(xk_limb_t *, const xk_limb_t *, xk_size_t, xk_limb_t *);
+
+// Scratch the product dispatch hands down: for balanced products and
+// squares by the size, for near-balanced ones by the sum of the sizes.
+xk_size_t toom6h_scratch(xk_size_t an, xk_size_t bn) {
+  return an == bn ? 2 * an + 284 : 12 * ((an + bn) / 10) + 296;
+}
+xk_size_t toom8h_scratch(xk_size_t an, xk_size_t bn) {
+  return an == bn ? 15 * an / 8 + 332 : 15 * ((an + bn) / 14 + 1) + 332;
+}
+xk_size_t toom6_sqr_scratch(xk_size_t an) { return 2 * an + 254; }
+xk_size_t toom8_sqr_scratch(xk_size_t an) { return 15 * an / 8 + 323; }
+
+// Operand shapes, described on pieces of n limbs. AllOnes carries at every
+// evaluation step; Periodic repeats one piece, so that the values at the
+// negative points nearly or exactly cancel; TopHeavy (the top two pieces all
+// ones, the rest zero) and BottomHeavy (the bottom two pieces all ones) make
+// the high or the low coefficients dominate and fix the signs of the
+// differences of mirrored pair values, negative ones included.
+enum class Shape { Uniform, AllOnes, ZeroHalves, Periodic, TopHeavy, BottomHeavy };
+
+const char *shape_name(Shape s) {
+  switch (s) {
+    case Shape::Uniform: return "uniform";
+    case Shape::AllOnes: return "all-ones";
+    case Shape::ZeroHalves: return "zero-halves";
+    case Shape::Periodic: return "periodic";
+    case Shape::TopHeavy: return "top-heavy";
+    case Shape::BottomHeavy: return "bottom-heavy";
+  }
+  return "?";
+}
+
+Limbs make_operand(ref::Operands &gen, Shape shape, xk_size_t len, xk_size_t n) {
+  const size_t L = static_cast<size_t>(len), N = static_cast<size_t>(n);
+  Limbs a(L, 0);
+  switch (shape) {
+    case Shape::Uniform: a = gen.uniform(L); break;
+    case Shape::AllOnes: a.assign(L, kOnes); break;
+    case Shape::ZeroHalves: a = gen.pattern(ref::Pattern::ZeroHalves, L); break;
+    case Shape::Periodic: {
+      const Limbs piece = gen.uniform(N);
+      for (size_t i = 0; i < L; ++i) a[i] = piece[i % N];
+      break;
+    }
+    case Shape::TopHeavy: {
+      const size_t low = L > 2 * N ? (L - 1) / N * N - N : 0;  // start of the piece below the top one
+      for (size_t i = low; i < L; ++i) a[i] = kOnes;
+      break;
+    }
+    case Shape::BottomHeavy:
+      for (size_t i = 0; i < 2 * N && i < L; ++i) a[i] = kOnes;
+      break;
+  }
+  return a;
+}
+
+struct ShapePair {
+  Shape a, b;
+};
+
+const std::vector<ShapePair> all_shape_pairs = {
+    {Shape::Uniform, Shape::Uniform},         {Shape::AllOnes, Shape::AllOnes},
+    {Shape::ZeroHalves, Shape::ZeroHalves},   {Shape::Periodic, Shape::Periodic},
+    {Shape::TopHeavy, Shape::TopHeavy},       {Shape::BottomHeavy, Shape::BottomHeavy},
+    {Shape::TopHeavy, Shape::BottomHeavy},    {Shape::BottomHeavy, Shape::TopHeavy},
+};
+// For the largest sizes: random, maximal carries, and mixed signs.
+const std::vector<ShapePair> few_shape_pairs = {
+    {Shape::Uniform, Shape::Uniform}, {Shape::AllOnes, Shape::AllOnes}, {Shape::TopHeavy, Shape::BottomHeavy}};
+
+// One product by a member against the schoolbook product, with guard limbs
+// around the product area and the scratch.
+void check_product(MulMember member, const Limbs &a, const Limbs &b, xk_size_t scratch_len) {
+  const auto an = static_cast<xk_size_t>(a.size()), bn = static_cast<xk_size_t>(b.size());
+  Limbs want(a.size() + b.size());
+  __oxkn_mul_basecase(want.data(), a.data(), an, b.data(), bn);
+
+  Guarded pp(Limbs(want.size(), kJunk));
+  Guarded scratch(Limbs(static_cast<size_t>(scratch_len), kJunk));
+  member(pp.data(), a.data(), an, b.data(), bn, scratch.data());
+  EXPECT_TRUE(pp.guards_intact()) << "product area overrun";
+  EXPECT_TRUE(scratch.guards_intact()) << "scratch of " << scratch_len << " limbs overrun";
+  EXPECT_TRUE(pp.value() == want) << "product differs from the schoolbook product";
+}
+
+void check_square(SqrMember member, const Limbs &a, xk_size_t scratch_len) {
+  const auto an = static_cast<xk_size_t>(a.size());
+  Limbs want(2 * a.size());
+  __oxkn_mul_basecase(want.data(), a.data(), an, a.data(), an);
+
+  Guarded pp(Limbs(want.size(), kJunk));
+  Guarded scratch(Limbs(static_cast<size_t>(scratch_len), kJunk));
+  member(pp.data(), a.data(), an, scratch.data());
+  EXPECT_TRUE(pp.guards_intact()) << "product area overrun";
+  EXPECT_TRUE(scratch.guards_intact()) << "scratch of " << scratch_len << " limbs overrun";
+  EXPECT_TRUE(pp.value() == want) << "square differs from the schoolbook product";
+}
+
+std::string sizes(xk_size_t an, xk_size_t bn) { return std::to_string(an) + " x " + std::to_string(bn); }
+
+void check_member(MulMember member, Split (*split)(xk_size_t, xk_size_t), xk_size_t (*itch)(xk_size_t, xk_size_t),
+                  xk_size_t an, xk_size_t bn, const std::vector<ShapePair> &shapes, uint64_t seed) {
+  const Split sp = split(an, bn);
+  ref::Operands gen(seed);
+  SCOPED_TRACE(gen.trace());
+  for (const ShapePair &sh : shapes) {
+    SCOPED_TRACE(sizes(an, bn) + ", " + shape_name(sh.a) + " by " + shape_name(sh.b));
+    check_product(member, make_operand(gen, sh.a, an, sp.n), make_operand(gen, sh.b, bn, sp.n), itch(an, bn));
+  }
+}
+
+void check_square_member(SqrMember member, xk_size_t pieces, xk_size_t (*itch)(xk_size_t), xk_size_t an,
+                         uint64_t seed) {
+  const xk_size_t n = (an - 1) / pieces + 1;
+  ref::Operands gen(seed);
+  SCOPED_TRACE(gen.trace());
+  for (Shape sh : {Shape::Uniform, Shape::AllOnes, Shape::ZeroHalves, Shape::Periodic, Shape::TopHeavy,
+                   Shape::BottomHeavy}) {
+    SCOPED_TRACE("size " + std::to_string(an) + ", " + shape_name(sh));
+    check_square(member, make_operand(gen, sh, an, n), itch(an));
+  }
+}
+
+// A row of a split table: the sizes, the piece counts the ratio selects,
+// and which operand, if any, gives up its top piece because it came out
+// empty ('a' or 'b'; '-' for none), so that has_top is cleared.
+struct SplitRow {
+  xk_size_t an, bn;
+  unsigned pieces_a, pieces_b;
+  char cleared;
+};
+
+void expect_split(const Split &sp, const SplitRow &row) {
+  EXPECT_EQ(sp.pieces_a, row.pieces_a);
+  EXPECT_EQ(sp.pieces_b, row.pieces_b);
+  const bool odd_total = ((row.pieces_a + row.pieces_b) & 1) != 0;
+  EXPECT_EQ(sp.has_top != 0, odd_total && row.cleared == '-');
+  EXPECT_EQ(sp.deg_a, row.pieces_a - (row.cleared == 'a' ? 2 : 1));
+  EXPECT_EQ(sp.deg_b, row.pieces_b - (row.cleared == 'b' ? 2 : 1));
+  // The cut the member works on: top pieces of 1 to n limbs, and the pieces
+  // covering the operands exactly.
+  EXPECT_GE(sp.s, 1);
+  EXPECT_LE(sp.s, sp.n);
+  EXPECT_GE(sp.t, 1);
+  EXPECT_LE(sp.t, sp.n);
+  EXPECT_EQ(static_cast<xk_size_t>(sp.deg_a) * sp.n + sp.s, row.an);
+  EXPECT_EQ(static_cast<xk_size_t>(sp.deg_b) * sp.n + sp.t, row.bn);
+}
+
+// ---- Toom-6 ----------------------------------------------------------------
+
+// At each ratio boundary of the piece counts (17an = 18bn, 90an = 119bn,
+// 85an = 126bn, 18an = 34bn, 17an = 36bn): one below, on and above it.
+const std::vector<SplitRow> toom6h_boundaries = {
+    {359, 340, 6, 6, '-'}, {360, 340, 7, 6, '-'}, {361, 340, 7, 6, '-'},  // 17an = 18bn
+    {356, 270, 7, 6, '-'}, {357, 270, 7, 5, '-'}, {358, 270, 7, 5, '-'},  // 90an = 119bn
+    {377, 255, 7, 5, '-'}, {378, 255, 8, 5, '-'}, {379, 255, 8, 5, '-'},  // 85an = 126bn
+    {509, 270, 8, 5, '-'}, {510, 270, 8, 4, '-'}, {511, 270, 8, 4, '-'},  // 18an = 34bn
+    {539, 255, 8, 4, '-'}, {540, 255, 9, 4, '-'}, {541, 255, 9, 4, '-'},  // 17an = 36bn
+    {300, 300, 6, 6, '-'}, {700, 260, 9, 4, '-'},
+};
+
+// Splits whose top piece of the first (a) or the second (b) operand comes
+// out empty: 7x6 and 8x5 lose their top coefficient. The 8x5 ones that give
+// up a piece of the second operand leave it of degree 3.
+const std::vector<SplitRow> toom6h_cleared = {
+    {90, 85, 7, 6, 'a'},  {78, 73, 7, 6, 'a'},  {99, 75, 7, 6, 'b'},  {92, 70, 7, 6, 'b'},
+    {98, 66, 8, 5, 'a'},  {91, 61, 8, 5, 'a'},  {113, 60, 8, 5, 'b'}, {105, 56, 8, 5, 'b'},
+};
+
+// With has_top, top coefficients of at most n limbs (s + t <= n), which end
+// the product inside the last pair value's span.
+const std::vector<SplitRow> toom6h_short_top = {
+    {127, 100, 7, 6, '-'}, {239, 181, 7, 6, '-'}, {185, 100, 8, 5, '-'}, {353, 187, 8, 5, '-'},
+};
+
+void expect_toom6h_split(const SplitRow &row) {
+  SCOPED_TRACE(sizes(row.an, row.bn));
+  const Split sp = oxk::toom_high::toom6h_split(row.an, row.bn);
+  expect_split(sp, row);
+  EXPECT_EQ(sp.deg_a + sp.deg_b, sp.has_top ? 11u : 10u);
+}
+
+TEST(Toom6hMul, EveryPieceCountAtItsRatioBoundaryMatchesSchoolbook) {
+  uint64_t seed = 600;
+  for (const SplitRow &row : toom6h_boundaries) {
+    expect_toom6h_split(row);
+    check_member(__oxkn_toom6h_mul, oxk::toom_high::toom6h_split, toom6h_scratch, row.an, row.bn, all_shape_pairs,
+                 ++seed);
+  }
+}
+
+TEST(Toom6hMul, EmptyTopPieceDropsTheTopCoefficient) {
+  uint64_t seed = 610;
+  for (const SplitRow &row : toom6h_cleared) {
+    expect_toom6h_split(row);
+    check_member(__oxkn_toom6h_mul, oxk::toom_high::toom6h_split, toom6h_scratch, row.an, row.bn, all_shape_pairs,
+                 ++seed);
+  }
+}
+
+TEST(Toom6hMul, TopCoefficientNoLongerThanAPiece) {
+  uint64_t seed = 615;
+  for (const SplitRow &row : toom6h_short_top) {
+    expect_toom6h_split(row);
+    const Split sp = oxk::toom_high::toom6h_split(row.an, row.bn);
+    EXPECT_LE(sp.s + sp.t, sp.n);
+    check_member(__oxkn_toom6h_mul, oxk::toom_high::toom6h_split, toom6h_scratch, row.an, row.bn, all_shape_pairs,
+                 ++seed);
+  }
+}
+
+// Balanced sizes on both sides of every switch of the (n+1)-limb products:
+// Toom-2/3 at 76/77, Toom-3/4 at 181/182, Toom-4/6 at 251/252 (and the n-limb
+// product at 0 one step behind).
+TEST(Toom6hMul, PointwiseProductsSwitchAlgorithmAtTheirCutoffs) {
+  uint64_t seed = 620;
+  for (xk_size_t an : {450, 456, 1080, 1086, 1500, 1506})
+    check_member(__oxkn_toom6h_mul, oxk::toom_high::toom6h_split, toom6h_scratch, an, an, few_shape_pairs, ++seed);
+}
+
+// The sizes the dispatch gives Toom-6: balanced 252 .. 380, and near-balanced
+// ones with the shorter operand in 252 .. 380 and 3an + 12 < 4bn.
+TEST(Toom6hMul, DispatchSizesFitTheDispatchScratch) {
+  const std::vector<std::pair<xk_size_t, xk_size_t>> cases = {
+      {252, 252}, {253, 253}, {257, 257}, {300, 300}, {379, 379}, {380, 380},
+      {331, 252}, {266, 252}, {280, 264}, {400, 320}, {502, 380}, {381, 380},
+  };
+  uint64_t seed = 630;
+  for (auto [an, bn] : cases)
+    check_member(__oxkn_toom6h_mul, oxk::toom_high::toom6h_split, toom6h_scratch, an, bn, all_shape_pairs, ++seed);
+}
+
+// ---- Toom-8 ----------------------------------------------------------------
+
+// At each ratio boundary (an = bn, 10an = 21·⌊bn/2⌋, 13an = 16bn,
+// 10an = 27·⌊bn/2⌋, 10an = 33·⌊bn/2⌋, 4an = 7bn, 6an = 13bn): one below, on
+// and above it; the halved boundaries also with an odd bn, where the halving
+// rounds down (421 x 401 is 9x8 only because ⌊401/2⌋ = 200).
+const std::vector<SplitRow> toom8h_boundaries = {
+    {400, 400, 8, 8, '-'},   {401, 400, 8, 8, '-'},                              // an = bn
+    {419, 400, 8, 8, '-'},   {420, 400, 9, 8, '-'},   {421, 400, 9, 8, '-'},   // 10an = 21⌊bn/2⌋
+    {419, 401, 8, 8, '-'},   {420, 401, 9, 8, '-'},   {421, 401, 9, 8, '-'},
+    {479, 390, 9, 8, '-'},   {480, 390, 9, 7, '-'},   {481, 390, 9, 7, '-'},   // 13an = 16bn
+    {539, 400, 9, 7, '-'},   {540, 400, 10, 7, '-'},  {541, 400, 10, 7, '-'},  // 10an = 27⌊bn/2⌋
+    {539, 401, 9, 7, '-'},   {540, 401, 10, 7, '-'},  {541, 401, 10, 7, '-'},
+    {659, 400, 10, 7, '-'},  {660, 400, 10, 6, '-'},  {661, 400, 10, 6, '-'},  // 10an = 33⌊bn/2⌋
+    {659, 401, 10, 7, '-'},  {660, 401, 10, 6, '-'},  {661, 401, 10, 6, '-'},
+    {699, 400, 10, 6, '-'},  {700, 400, 11, 6, '-'},  {701, 400, 11, 6, '-'},  // 4an = 7bn
+    {779, 360, 11, 6, '-'},  {780, 360, 11, 5, '-'},  {781, 360, 11, 5, '-'},  // 6an = 13bn
+    {880, 400, 11, 5, '-'},
+};
+
+// Splits of 9x8, 10x7 and 11x6 whose top piece of the first (a) or the
+// second (b) operand comes out empty.
+const std::vector<SplitRow> toom8h_cleared = {
+    {168, 161, 9, 8, 'a'},  {160, 153, 9, 8, 'a'},
+    {172, 140, 9, 8, 'b'},  {163, 133, 9, 8, 'b'},
+    {189, 141, 10, 7, 'a'}, {171, 127, 10, 7, 'a'},
+    {881, 534, 10, 7, 'b'}, {861, 522, 10, 7, 'b'},
+    {170, 97, 11, 6, 'a'},  {160, 91, 11, 6, 'a'},
+    {188, 90, 11, 6, 'b'},  {177, 85, 11, 6, 'b'},
+};
+
+// With has_top, top coefficients of at most n limbs, two of them from a
+// one-limb top piece of the first operand (105 x 100, 136 x 100).
+const std::vector<SplitRow> toom8h_short_top = {
+    {105, 100, 9, 8, '-'},  {406, 330, 9, 8, '-'},   {136, 100, 10, 7, '-'},
+    {1971, 1197, 10, 7, '-'}, {199, 100, 11, 6, '-'}, {650, 310, 11, 6, '-'},
+};
+
+void expect_toom8h_split(const SplitRow &row) {
+  SCOPED_TRACE(sizes(row.an, row.bn));
+  const Split sp = oxk::toom_high::toom8h_split(row.an, row.bn);
+  expect_split(sp, row);
+  EXPECT_EQ(sp.deg_a + sp.deg_b, sp.has_top ? 15u : 14u);
+}
+
+TEST(Toom8hMul, EveryPieceCountAtItsRatioBoundaryMatchesSchoolbook) {
+  uint64_t seed = 800;
+  for (const SplitRow &row : toom8h_boundaries) {
+    expect_toom8h_split(row);
+    check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_scratch, row.an, row.bn, all_shape_pairs,
+                 ++seed);
+  }
+}
+
+TEST(Toom8hMul, EmptyTopPieceDropsTheTopCoefficient) {
+  uint64_t seed = 840;
+  for (const SplitRow &row : toom8h_cleared) {
+    expect_toom8h_split(row);
+    check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_scratch, row.an, row.bn, all_shape_pairs,
+                 ++seed);
+  }
+}
+
+TEST(Toom8hMul, TopCoefficientNoLongerThanAPiece) {
+  uint64_t seed = 850;
+  for (const SplitRow &row : toom8h_short_top) {
+    expect_toom8h_split(row);
+    const Split sp = oxk::toom_high::toom8h_split(row.an, row.bn);
+    EXPECT_LE(sp.s + sp.t, sp.n);
+    check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_scratch, row.an, row.bn, all_shape_pairs,
+                 ++seed);
+  }
+}
+
+// Balanced sizes on both sides of every switch of the (n+1)-limb products:
+// 76/77, 181/182, 251/252 and Toom-6/8 at 380/381.
+TEST(Toom8hMul, PointwiseProductsSwitchAlgorithmAtTheirCutoffs) {
+  uint64_t seed = 860;
+  for (xk_size_t an : {600, 608, 1440, 1448, 2000, 2008, 3032, 3040})
+    check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_scratch, an, an, few_shape_pairs, ++seed);
+}
+
+// The sizes the dispatch gives Toom-8: balanced 381 .. 7551, and
+// near-balanced ones with the shorter operand from 381 and 3an + 12 < 4bn.
+TEST(Toom8hMul, DispatchSizesFitTheDispatchScratch) {
+  const std::vector<std::pair<xk_size_t, xk_size_t>> cases = {
+      {381, 381}, {382, 382}, {385, 385}, {388, 388}, {1000, 1000},
+      {503, 381}, {420, 400}, {1000, 800}, {1320, 1000}, {4000, 3100},
+  };
+  uint64_t seed = 870;
+  for (auto [an, bn] : cases)
+    check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_scratch, an, bn, all_shape_pairs, ++seed);
+}
+
+TEST(Toom8hMul, TopOfTheDispatchRange) {
+  check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_scratch, 7551, 7551, few_shape_pairs, 890);
+}
+
+// ---- Squarings -------------------------------------------------------------
+
+// The dispatch range 222 .. 546 and one size either side, with top pieces of
+// n - 5 (an = 6n - 5) up to n limbs.
+TEST(Toom6Sqr, DispatchRangeMatchesSchoolbook) {
+  uint64_t seed = 660;
+  for (xk_size_t an : {221, 222, 223, 226, 227, 228, 300, 331, 545, 546, 547})
+    check_square_member(__oxkn_toom6_sqr, 6, toom6_sqr_scratch, an, ++seed);
+}
+
+// The dispatch range from 547, and both sides of every switch of the
+// (n+1)-limb squares: Toom-2/3 at 100/101, Toom-3/4 at 153/154, Toom-4/6 at
+// 221/222 and Toom-6/8 at 546/547.
+TEST(Toom8Sqr, DispatchRangeAndRecursionSwitchesMatchSchoolbook) {
+  uint64_t seed = 880;
+  for (xk_size_t an : {546, 547, 548, 553, 554, 1000, 792, 800, 1216, 1224, 1760, 1768, 4360, 4368, 5759})
+    check_square_member(__oxkn_toom8_sqr, 8, toom8_sqr_scratch, an, ++seed);
+}
+
+}  // namespace
