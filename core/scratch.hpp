@@ -33,7 +33,7 @@ class TmpMarker {
 #if defined(__GNUC__) || defined(__clang__)
 #define OXK_STACK_ALLOC(bytes) __builtin_alloca(bytes)
 #define OXK_TMP_ALLOC(marker, bytes) \
-  ((bytes) < ::oxk::SCRATCH_STACK_LIMIT ? OXK_STACK_ALLOC(bytes) : (marker).heap(bytes))
+  (static_cast<std::size_t>(bytes) < ::oxk::SCRATCH_STACK_LIMIT ? OXK_STACK_ALLOC(bytes) : (marker).heap(bytes))
 #else
 #define OXK_TMP_ALLOC(marker, bytes) ((marker).heap(bytes))
 #endif

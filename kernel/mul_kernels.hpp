@@ -1,0 +1,20 @@
+// Bodies of the multiply-by-limb kernels and the schoolbook products (see
+// kernel/paths.hpp). The carry-in cy of the _1 kernels is any limb value.
+#pragma once
+
+#include <cstdint>  // before paths.hpp: the build configuration tests UINTPTR_MAX
+
+#include "kernel/paths.hpp"
+
+OXK_DECLARE_KERNELS(
+  // rp = low n limbs of up * v + cy; returns the high limb. In place or downward.
+  xk_limb_t mul_1(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n, xk_limb_t v, xk_limb_t cy);
+  // rp = low n limbs of rp + up * v + cy; returns the carry limb. rp is up, or disjoint.
+  xk_limb_t addmul_1(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n, xk_limb_t v, xk_limb_t cy);
+  // rp = rp - (up * v + cy) mod B^n; returns the borrow limb. rp is up, or disjoint.
+  xk_limb_t submul_1(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n, xk_limb_t v, xk_limb_t cy);
+  // rp[0..un+vn) = up * vp; un >= vn >= 1; rp disjoint from both sources.
+  void mul_basecase(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_limb_t *vp, xk_size_t vn);
+  // rp[0..2n) = up * up; n >= 1; rp disjoint from up.
+  void sqr_basecase(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n);
+)
