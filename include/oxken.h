@@ -167,7 +167,7 @@ typedef struct {
   xk_limb_t _xk_inv;
 } xk_pi1_rec;
 
-/* Entry i: the inverse of 2i + 1 modulo 2^8. */
+/* Entry i of the binary-inverse seed table: the inverse of 2i + 1 modulo 2^8. */
 OXK_API extern const unsigned char __oxk_binvert_limb_table[128];
 
 OXK_API xk_limb_t __oxkn_invert_limb(xk_limb_t d);
@@ -198,6 +198,96 @@ OXK_API void __oxkn_divexact_1(xk_limb_t *qp, const xk_limb_t *up, xk_size_t un,
 OXK_API xk_limb_t __oxkn_bdiv_dbm1c(xk_limb_t *qp, const xk_limb_t *up, xk_size_t un, xk_limb_t bd, xk_limb_t h);
 OXK_API xk_limb_t __oxkn_divexact_by3c(xk_limb_t *qp, const xk_limb_t *up, xk_size_t un, xk_limb_t c);
 OXK_API xk_limb_t __oxkn_divexact_by3(xk_limb_t *qp, const xk_limb_t *up, xk_size_t un);
+
+/* ---- Products: Toom-Cook, dispatch, FFT, wrapped and low-half ---- */
+
+OXK_API xk_limb_t __oxkn_mul(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_limb_t *vp, xk_size_t vn);
+OXK_API void __oxkn_mul_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n);
+OXK_API void __oxkn_sqr(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n);
+
+OXK_API void __oxkn_toom22_mul(xk_limb_t *pp, const xk_limb_t *ap, xk_size_t an, const xk_limb_t *bp, xk_size_t bn, xk_limb_t *scratch);
+OXK_API void __oxkn_toom32_mul(xk_limb_t *pp, const xk_limb_t *ap, xk_size_t an, const xk_limb_t *bp, xk_size_t bn, xk_limb_t *scratch);
+OXK_API void __oxkn_toom42_mul(xk_limb_t *pp, const xk_limb_t *ap, xk_size_t an, const xk_limb_t *bp, xk_size_t bn, xk_limb_t *scratch);
+OXK_API void __oxkn_toom52_mul(xk_limb_t *pp, const xk_limb_t *ap, xk_size_t an, const xk_limb_t *bp, xk_size_t bn, xk_limb_t *scratch);
+OXK_API void __oxkn_toom62_mul(xk_limb_t *pp, const xk_limb_t *ap, xk_size_t an, const xk_limb_t *bp, xk_size_t bn, xk_limb_t *scratch);
+OXK_API void __oxkn_toom33_mul(xk_limb_t *pp, const xk_limb_t *ap, xk_size_t an, const xk_limb_t *bp, xk_size_t bn, xk_limb_t *scratch);
+OXK_API void __oxkn_toom43_mul(xk_limb_t *pp, const xk_limb_t *ap, xk_size_t an, const xk_limb_t *bp, xk_size_t bn, xk_limb_t *scratch);
+OXK_API void __oxkn_toom53_mul(xk_limb_t *pp, const xk_limb_t *ap, xk_size_t an, const xk_limb_t *bp, xk_size_t bn, xk_limb_t *scratch);
+OXK_API void __oxkn_toom63_mul(xk_limb_t *pp, const xk_limb_t *ap, xk_size_t an, const xk_limb_t *bp, xk_size_t bn, xk_limb_t *scratch);
+OXK_API void __oxkn_toom44_mul(xk_limb_t *pp, const xk_limb_t *ap, xk_size_t an, const xk_limb_t *bp, xk_size_t bn, xk_limb_t *scratch);
+OXK_API void __oxkn_toom6h_mul(xk_limb_t *pp, const xk_limb_t *ap, xk_size_t an, const xk_limb_t *bp, xk_size_t bn, xk_limb_t *scratch);
+OXK_API void __oxkn_toom8h_mul(xk_limb_t *pp, const xk_limb_t *ap, xk_size_t an, const xk_limb_t *bp, xk_size_t bn, xk_limb_t *scratch);
+
+OXK_API void __oxkn_toom2_sqr(xk_limb_t *pp, const xk_limb_t *ap, xk_size_t an, xk_limb_t *scratch);
+OXK_API void __oxkn_toom3_sqr(xk_limb_t *pp, const xk_limb_t *ap, xk_size_t an, xk_limb_t *scratch);
+OXK_API void __oxkn_toom4_sqr(xk_limb_t *pp, const xk_limb_t *ap, xk_size_t an, xk_limb_t *scratch);
+OXK_API void __oxkn_toom6_sqr(xk_limb_t *pp, const xk_limb_t *ap, xk_size_t an, xk_limb_t *scratch);
+OXK_API void __oxkn_toom8_sqr(xk_limb_t *pp, const xk_limb_t *ap, xk_size_t an, xk_limb_t *scratch);
+
+OXK_API int __oxkn_fft_best_k(xk_size_t n, int sqr);
+OXK_API xk_size_t __oxkn_fft_next_size(xk_size_t pl, int k);
+OXK_API xk_limb_t __oxkn_mul_fft(xk_limb_t *op, xk_size_t pl, const xk_limb_t *n, xk_size_t nl, const xk_limb_t *m, xk_size_t ml, int k);
+OXK_API void __oxkn_nussbaumer_mul(xk_limb_t *pp, const xk_limb_t *ap, xk_size_t an, const xk_limb_t *bp, xk_size_t bn);
+OXK_API void __oxkn_mulmod_bnm1(xk_limb_t *rp, xk_size_t rn, const xk_limb_t *ap, xk_size_t an, const xk_limb_t *bp, xk_size_t bn, xk_limb_t *tp);
+OXK_API void __oxkn_sqrmod_bnm1(xk_limb_t *rp, xk_size_t rn, const xk_limb_t *ap, xk_size_t an, xk_limb_t *tp);
+OXK_API void __oxkn_bc_mulmod_bnm1(xk_limb_t *rp, const xk_limb_t *ap, const xk_limb_t *bp, xk_size_t rn, xk_limb_t *tp);
+OXK_API xk_size_t __oxkn_mulmod_bnm1_next_size(xk_size_t n);
+OXK_API void __oxkn_mullo_n(xk_limb_t *rp, const xk_limb_t *xp, const xk_limb_t *yp, xk_size_t n);
+OXK_API void __oxkn_mullo_basecase(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n);
+
+/* ---- Division: schoolbook and divide-and-conquer ---- */
+
+/* Euclidean: D normalised, v the 3/2 inverse of its top two limbs; qp gets
+ * nn - dn limbs, the top quotient limb qh is returned. */
+OXK_API xk_limb_t __oxkn_sbpi1_div_qr(xk_limb_t *qp, xk_limb_t *np, xk_size_t nn, const xk_limb_t *dp, xk_size_t dn, xk_limb_t dinv);
+OXK_API xk_limb_t __oxkn_sbpi1_div_q(xk_limb_t *qp, xk_limb_t *np, xk_size_t nn, const xk_limb_t *dp, xk_size_t dn, xk_limb_t dinv);
+OXK_API xk_limb_t __oxkn_sbpi1_divappr_q(xk_limb_t *qp, xk_limb_t *np, xk_size_t nn, const xk_limb_t *dp, xk_size_t dn, xk_limb_t dinv);
+OXK_API xk_limb_t __oxkn_dcpi1_div_qr_n(xk_limb_t *qp, xk_limb_t *np, const xk_limb_t *dp, xk_size_t n, const xk_pi1_rec *dinv, xk_limb_t *tp);
+OXK_API xk_limb_t __oxkn_dcpi1_div_qr(xk_limb_t *qp, xk_limb_t *np, xk_size_t nn, const xk_limb_t *dp, xk_size_t dn, const xk_pi1_rec *dinv);
+OXK_API xk_limb_t __oxkn_dcpi1_divappr_q_n(xk_limb_t *qp, xk_limb_t *np, const xk_limb_t *dp, xk_size_t n, const xk_pi1_rec *dinv, xk_limb_t *tp);
+OXK_API xk_limb_t __oxkn_dcpi1_divappr_q(xk_limb_t *qp, xk_limb_t *np, xk_size_t nn, const xk_limb_t *dp, xk_size_t dn, const xk_pi1_rec *dinv);
+OXK_API xk_limb_t __oxkn_dcpi1_div_q(xk_limb_t *qp, const xk_limb_t *np, xk_size_t nn, const xk_limb_t *dp, xk_size_t dn, const xk_pi1_rec *dinv);
+
+/* Hensel: D odd; dinv = -1/dp[0] mod 2^32 (the _1 forms take the binary
+ * inverse di of the odd limb d itself). */
+OXK_API xk_limb_t __oxkn_pi1_bdiv_q_1(xk_limb_t *qp, const xk_limb_t *up, xk_size_t n, xk_limb_t d, xk_limb_t di, int shift);
+OXK_API xk_limb_t __oxkn_bdiv_q_1(xk_limb_t *qp, const xk_limb_t *up, xk_size_t n, xk_limb_t d);
+OXK_API xk_limb_t __oxkn_sbpi1_bdiv_q(xk_limb_t *qp, xk_limb_t *np, xk_size_t nn, const xk_limb_t *dp, xk_size_t dn, xk_limb_t dinv);
+OXK_API xk_limb_t __oxkn_sbpi1_bdiv_qr(xk_limb_t *qp, xk_limb_t *np, xk_size_t nn, const xk_limb_t *dp, xk_size_t dn, xk_limb_t dinv);
+OXK_API xk_limb_t __oxkn_dcpi1_bdiv_qr_n(xk_limb_t *qp, xk_limb_t *np, const xk_limb_t *dp, xk_size_t n, xk_limb_t dinv, xk_limb_t *tp);
+OXK_API xk_limb_t __oxkn_dcpi1_bdiv_qr(xk_limb_t *qp, xk_limb_t *np, xk_size_t nn, const xk_limb_t *dp, xk_size_t dn, xk_limb_t dinv);
+OXK_API void __oxkn_dcpi1_bdiv_q_n(xk_limb_t *qp, xk_limb_t *np, const xk_limb_t *dp, xk_size_t n, xk_limb_t dinv, xk_limb_t *tp);
+OXK_API xk_limb_t __oxkn_dcpi1_bdiv_q(xk_limb_t *qp, xk_limb_t *np, xk_size_t nn, const xk_limb_t *dp, xk_size_t dn, xk_limb_t dinv);
+OXK_API xk_size_t __oxkn_dcpi1_bdiv_q_n_itch(xk_size_t n);
+OXK_API xk_size_t __oxkn_dcpi1_bdiv_qr_n_itch(xk_size_t n);
+
+/* ---- Division: Newton inverses and block-wise division ---- */
+
+/* Approximate inverse of a normalised n-limb D: floor((B^2n - 1)/D) - B^n. */
+OXK_API xk_limb_t __oxkn_invertappr(xk_limb_t *ip, const xk_limb_t *dp, xk_size_t n, xk_limb_t *scratch);
+OXK_API xk_limb_t __oxkn_ni_invertappr(xk_limb_t *ip, const xk_limb_t *dp, xk_size_t n, xk_limb_t *scratch);
+OXK_API void __oxkn_invert(xk_limb_t *ip, const xk_limb_t *dp, xk_size_t n, xk_limb_t *scratch);
+/* Binary inverse of an odd n-limb U modulo B^n. */
+OXK_API void __oxkn_binvert(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n, xk_limb_t *scratch);
+OXK_API xk_size_t __oxkn_binvert_itch(xk_size_t n);
+
+/* Block-wise Euclidean division with an in-limb inverse. */
+OXK_API xk_size_t __oxkn_mu_div_qr_choose_in(xk_size_t qn, xk_size_t dn, int k);
+OXK_API xk_size_t __oxkn_mu_divappr_q_choose_in(xk_size_t qn, xk_size_t dn, int k);
+OXK_API xk_limb_t __oxkn_mu_div_qr(xk_limb_t *qp, xk_limb_t *rp, const xk_limb_t *np, xk_size_t nn, const xk_limb_t *dp, xk_size_t dn, xk_limb_t *scratch);
+OXK_API xk_limb_t __oxkn_preinv_mu_div_qr(xk_limb_t *qp, xk_limb_t *rp, const xk_limb_t *np, xk_size_t nn, const xk_limb_t *dp, xk_size_t dn, const xk_limb_t *ip, xk_size_t in, xk_limb_t *scratch);
+OXK_API xk_size_t __oxkn_mu_div_qr_itch(xk_size_t nn, xk_size_t dn, int k);
+OXK_API xk_limb_t __oxkn_mu_divappr_q(xk_limb_t *qp, const xk_limb_t *np, xk_size_t nn, const xk_limb_t *dp, xk_size_t dn, xk_limb_t *scratch);
+OXK_API xk_limb_t __oxkn_preinv_mu_divappr_q(xk_limb_t *qp, const xk_limb_t *np, xk_size_t nn, const xk_limb_t *dp, xk_size_t dn, const xk_limb_t *ip, xk_size_t in, xk_limb_t *scratch);
+OXK_API xk_size_t __oxkn_mu_divappr_q_itch(xk_size_t nn, xk_size_t dn, int k);
+OXK_API xk_limb_t __oxkn_mu_div_q(xk_limb_t *qp, const xk_limb_t *np, xk_size_t nn, const xk_limb_t *dp, xk_size_t dn, xk_limb_t *scratch);
+OXK_API xk_size_t __oxkn_mu_div_q_itch(xk_size_t nn, xk_size_t dn, int k);
+
+/* Block-wise Hensel division: D odd. */
+OXK_API void __oxkn_mu_bdiv_q(xk_limb_t *qp, const xk_limb_t *np, xk_size_t nn, const xk_limb_t *dp, xk_size_t dn, xk_limb_t *scratch);
+OXK_API xk_size_t __oxkn_mu_bdiv_q_itch(xk_size_t nn, xk_size_t dn);
+OXK_API xk_limb_t __oxkn_mu_bdiv_qr(xk_limb_t *qp, xk_limb_t *rp, const xk_limb_t *np, xk_size_t nn, const xk_limb_t *dp, xk_size_t dn, xk_limb_t *scratch);
+OXK_API xk_size_t __oxkn_mu_bdiv_qr_itch(xk_size_t nn, xk_size_t dn);
 
 /* ---- Integers: lifecycle, assignment, addition, comparison --------------- */
 
@@ -241,6 +331,37 @@ OXK_API int __oxkz_cmpabs(const xkz_rec *u, const xkz_rec *v);
 OXK_API int __oxkz_cmp_ui(const xkz_rec *u, xk_ulong_t v);
 OXK_API int __oxkz_cmpabs_ui(const xkz_rec *u, xk_ulong_t v);
 OXK_API int __oxkz_cmp_si(const xkz_rec *u, xk_slong_t v);
+
+/* ---- Integers: multiplication ---- */
+
+OXK_API void __oxkz_mul(xkz_rec *w, const xkz_rec *u, const xkz_rec *v);
+OXK_API void __oxkz_mul_ui(xkz_rec *w, const xkz_rec *u, xk_ulong_t v);
+OXK_API void __oxkz_mul_si(xkz_rec *w, const xkz_rec *u, xk_slong_t v);
+OXK_API void __oxkz_mul_2exp(xkz_rec *w, const xkz_rec *u, xk_bitcount_t cnt);
+OXK_API void __oxkz_addmul(xkz_rec *w, const xkz_rec *u, const xkz_rec *v);
+OXK_API void __oxkz_submul(xkz_rec *w, const xkz_rec *u, const xkz_rec *v);
+OXK_API void __oxkz_addmul_ui(xkz_rec *w, const xkz_rec *u, xk_ulong_t v);
+OXK_API void __oxkz_submul_ui(xkz_rec *w, const xkz_rec *u, xk_ulong_t v);
+/* w = w + x * v when sub >= 0, w = w - x * v when sub < 0. */
+OXK_API void __oxkz_aorsmul_1(xkz_rec *w, const xkz_rec *x, xk_limb_t v, xk_size_t sub);
+
+/* ---- Integers: bit operations ---- */
+
+/* Every operation acts as if integers were infinite two's complement. */
+OXK_API void __oxkz_and(xkz_rec *r, const xkz_rec *u, const xkz_rec *v);
+OXK_API void __oxkz_ior(xkz_rec *r, const xkz_rec *u, const xkz_rec *v);
+OXK_API void __oxkz_xor(xkz_rec *r, const xkz_rec *u, const xkz_rec *v);
+OXK_API void __oxkz_com(xkz_rec *r, const xkz_rec *u);
+OXK_API void __oxkz_setbit(xkz_rec *d, xk_bitcount_t bit);
+OXK_API void __oxkz_clrbit(xkz_rec *d, xk_bitcount_t bit);
+OXK_API void __oxkz_combit(xkz_rec *d, xk_bitcount_t bit);
+OXK_API int __oxkz_tstbit(const xkz_rec *u, xk_bitcount_t bit);
+/* The scans and counts return 0xFFFFFFFF where the answer would be infinite
+ * or does not exist. */
+OXK_API xk_bitcount_t __oxkz_scan0(const xkz_rec *u, xk_bitcount_t bit);
+OXK_API xk_bitcount_t __oxkz_scan1(const xkz_rec *u, xk_bitcount_t bit);
+OXK_API xk_bitcount_t __oxkz_popcount(const xkz_rec *u);
+OXK_API xk_bitcount_t __oxkz_hamdist(const xkz_rec *u, const xkz_rec *v);
 
 /* ---- Integers: import, export, raw streams ------------------------------- */
 

@@ -1,6 +1,10 @@
 # Compares the dynamic symbols a shared library defines with the __oxk names
 # the public header declares: the two sets must be equal.
 file(READ ${HEADER} header_text)
+# Square brackets would group list elements: read an array declarator "name["
+# as "name(", which the function pattern matches.
+string(REPLACE "[" "(" header_text "${header_text}")
+string(REPLACE "]" ")" header_text "${header_text}")
 string(REGEX MATCHALL "__oxk[A-Za-z0-9_]*[ \t]*\\(|__oxk[A-Za-z0-9_]*[ \t]*;|\\(\\*__oxk[A-Za-z0-9_]*\\)" decls "${header_text}")
 set(declared)
 foreach(d IN LISTS decls)

@@ -1,0 +1,81 @@
+// Size cut-offs of this build, in limbs: an algorithm takes over at sizes at or
+// above its cut-off. One per line, each with its meaning.
+#pragma once
+
+namespace oxk {
+
+// ---- Multiplication ----
+
+inline constexpr int MUL_TOOM22_CUTOFF = 20;           // balanced product: below 20 limbs schoolbook, from 20 Toom-2
+inline constexpr int MUL_TOOM33_CUTOFF = 77;           // balanced product: from 77 limbs Toom-3
+inline constexpr int MUL_TOOM44_CUTOFF = 182;          // balanced product: from 182 limbs Toom-4
+inline constexpr int MUL_TOOM6H_CUTOFF = 252;          // balanced product: from 252 limbs Toom-6
+inline constexpr int MUL_TOOM8H_CUTOFF = 381;          // balanced product: from 381 limbs Toom-8
+inline constexpr int MUL_FFT_CUTOFF = 7552;            // balanced product: from 7552 limbs the FFT product
+inline constexpr int SQR_TOOM2_CUTOFF = 30;            // squaring: below 30 limbs schoolbook squaring, from 30 Toom-2
+inline constexpr int SQR_TOOM3_CUTOFF = 101;           // squaring: from 101 limbs Toom-3
+inline constexpr int SQR_TOOM4_CUTOFF = 154;           // squaring: from 154 limbs Toom-4
+inline constexpr int SQR_TOOM6_CUTOFF = 222;           // squaring: from 222 limbs Toom-6
+inline constexpr int SQR_TOOM8_CUTOFF = 547;           // squaring: from 547 limbs Toom-8
+inline constexpr int SQR_FFT_CUTOFF = 5760;            // squaring: from 5760 limbs the FFT product
+inline constexpr int MUL_BASECASE_CHUNK = 500;         // unbalanced schoolbook: the longer operand goes in chunks of 500 limbs
+inline constexpr int MUL_TOOM63_CUTOFF = 79;           // unbalanced, shorter operand below 79 limbs: Toom-4x2 where Toom-6x3 would serve
+inline constexpr int MUL_TOOM53_FROM_32_CUTOFF = 122;  // unbalanced, shorter operand below 122 limbs: Toom-3x2 where Toom-5x3 would serve
+inline constexpr int MUL_TOOM53_FROM_42_CUTOFF = 115;  // unbalanced, shorter operand below 115 limbs: Toom-4x2 where Toom-5x3 would serve
+inline constexpr int MUL_FFT_MODF_CUTOFF = 720;        // pointwise products mod 2^N + 1: from 720 limbs a recursive FFT
+inline constexpr int SQR_FFT_MODF_CUTOFF = 592;        // pointwise squares mod 2^N + 1: from 592 limbs a recursive FFT
+inline constexpr int MULMOD_BNM1_CUTOFF = 13;          // mulmod_bnm1 splits the modulus only for an even rn of at least 13
+inline constexpr int SQRMOD_BNM1_CUTOFF = 18;          // sqrmod_bnm1 splits the modulus only for an even rn of at least 18
+inline constexpr int MULLO_BASECASE_CUTOFF = 34;       // mullo_n: below 34 limbs the schoolbook low product
+inline constexpr int MULLO_MUL_N_CUTOFF = 13463;       // mullo_n: from 13463 limbs the full FFT product, low half kept
+
+static_assert(MUL_TOOM22_CUTOFF < MUL_TOOM33_CUTOFF && MUL_TOOM33_CUTOFF < MUL_TOOM44_CUTOFF &&
+              MUL_TOOM44_CUTOFF < MUL_TOOM6H_CUTOFF && MUL_TOOM6H_CUTOFF < MUL_TOOM8H_CUTOFF &&
+              MUL_TOOM8H_CUTOFF < MUL_FFT_CUTOFF);
+static_assert(SQR_TOOM2_CUTOFF < SQR_TOOM3_CUTOFF && SQR_TOOM3_CUTOFF < SQR_TOOM4_CUTOFF &&
+              SQR_TOOM4_CUTOFF < SQR_TOOM6_CUTOFF && SQR_TOOM6_CUTOFF < SQR_TOOM8_CUTOFF &&
+              SQR_TOOM8_CUTOFF < SQR_FFT_CUTOFF);
+
+// ---- Division ----
+
+inline constexpr int DC_DIV_QR_CUTOFF = 19;      // a half (or first block) of at least 19 limbs is divided by divide and conquer, below by schoolbook
+inline constexpr int DC_DIVAPPR_Q_CUTOFF = 56;   // approximate quotients: the low half recurses from 56 limbs, below schoolbook
+inline constexpr int DC_BDIV_QR_CUTOFF = 60;     // Hensel halves and first blocks of at least 60 limbs recurse, below schoolbook
+inline constexpr int DC_BDIV_Q_CUTOFF = 132;     // Hensel quotient only: splits while n is at least 132, below schoolbook
+
+// ---- Division and reduction by one limb ----
+
+inline constexpr int DIVREM_1_INVERSE_CUTOFF = 4;     // divrem_1: quotients of this many limbs (with fraction limbs) use the reciprocal, shorter ones hardware division
+inline constexpr int MOD_1_NORM_INVERSE_CUTOFF = 4;   // mod_1, top bit of d set: dividends of this many limbs use the reciprocal, shorter ones hardware division
+inline constexpr int MOD_1_NORM_1P_CUTOFF = 10;       // mod_1, top bit of d set: dividends of this many limbs go to mod_1_1p
+inline constexpr int MOD_1_UNNORM_1P_CUTOFF = 5;      // mod_1, d below 2^31: dividends of this many limbs go to mod_1_1p, shorter ones to hardware division
+inline constexpr int MOD_1_UNNORM_1S_CUTOFF = 6;      // mod_1, d below 2^31: dividends of this many limbs go to mod_1s_4p (d < 2^30) or mod_1s_2p
+inline constexpr int DIVREM_1_SPLIT_CUTOFF = 120;     // wide divrem_1: integer parts of this many limbs run as two interleaved quotient chains
+inline constexpr int MOD_1_1P_FOLD_CUTOFF = 32;       // wide mod_1_1p: dividends of this many limbs are folded eight limbs per pass (mod_fold)
+inline constexpr int MOD_1S_2P_FOLD_CUTOFF = 64;      // wide mod_1s_2p: dividends of this many limbs are folded eight limbs per pass (mod_fold)
+
+// The inverse path of mod_1 reduces the top limb and steps through at least one
+// more; mod_1_1p needs two limbs.
+static_assert(2 <= MOD_1_NORM_INVERSE_CUTOFF && MOD_1_NORM_INVERSE_CUTOFF <= MOD_1_NORM_1P_CUTOFF);
+static_assert(2 <= MOD_1_UNNORM_1P_CUTOFF && MOD_1_UNNORM_1P_CUTOFF <= MOD_1_UNNORM_1S_CUTOFF);
+// Each of the two chains of the split gets at least one 64-bit word.
+static_assert(DIVREM_1_SPLIT_CUTOFF >= 4);
+
+// ---- Newton inverses and Hensel block division ----
+
+inline constexpr int INV_NEWTON_CUTOFF = 81;      // invertappr iterates from 81 limbs; the Newton base case is at most 80 limbs
+inline constexpr int INV_MULMOD_CUTOFF = 83;      // a Newton step to at least 83 limbs forms D'·I modulo B^m - 1 when m <= new size + old size
+inline constexpr int INVERT_NEWTON_CUTOFF = 61;   // invert divides exactly below 61 limbs, from 61 it iterates and corrects
+inline constexpr int BINV_NEWTON_CUTOFF = 276;    // binvert lifts from a base of at most 275 limbs
+inline constexpr int MU_BDIV_MULMOD_CUTOFF = 41;  // Hensel blocks of at least 41 limbs form block × divisor modulo B^m - 1
+
+// The Newton step halves the size down to the base: s/2 + 1 < s needs s >= 3,
+// and the wrapped step needs a base below its own threshold.
+static_assert(INV_NEWTON_CUTOFF >= 3 && INV_MULMOD_CUTOFF > INV_NEWTON_CUTOFF);
+
+// ---- Euclidean block division ----
+
+inline constexpr int MU_DIV_QR_SKEW_CUTOFF = 100;  // mu_div_qr divides by the whole divisor when qn + 100 >= dn, else by its top qn + 1 limbs
+inline constexpr int MU_DIV_MULMOD_CUTOFF = 41;    // Euclidean blocks of at least 41 limbs form block × divisor modulo B^m - 1
+
+}  // namespace oxk
