@@ -1,31 +1,12 @@
-// Steps shared by the Toom interpolation routines: carry and borrow
-// propagation with no length bound, shift-and-subtract, and the exact
-// divisions by small constants (3, 15 and 255 through the (B-1)/d multiplier,
-// any other odd-or-even constant through exact division by a limb).
+// Steps shared by the Toom interpolation routines: shift-and-subtract and
+// the exact divisions by small constants (3, 15 and 255 through the (B-1)/d
+// multiplier, any other constant through exact division by a limb).
 #pragma once
 
+#include "kernel/propagate.hpp"
 #include "oxken.h"
 
 namespace oxk::toom {
-
-// Adds c at p[0] and carries upward until the carry is absorbed. The routines'
-// layouts guarantee that it dies inside the product, so no length is passed.
-inline void incr_u(xk_limb_t *p, xk_limb_t c) {
-  xk_limb_t x = p[0] + c;
-  p[0] = x;
-  if (x < c)
-    while (++*++p == 0) {
-    }
-}
-
-// Subtracts c at p[0] and borrows upward until the borrow is absorbed.
-inline void decr_u(xk_limb_t *p, xk_limb_t c) {
-  xk_limb_t x = p[0];
-  p[0] = x - c;
-  if (x < c)
-    while ((*++p)-- == 0) {
-    }
-}
 
 // {dp, n} -= {up, n} << s (1 <= s <= 31) through the n-limb buffer ws.
 // Returns the bits shifted out of the top plus the borrow, so that the caller

@@ -1,0 +1,30 @@
+// Squaring rp[0..2n) = up^2: the algorithm for the size by the cut-offs of
+// this build, from the schoolbook squaring to Toom-2, -3, -4, -6, -8 squaring
+// and the FFT product. Scratch as for the balanced product.
+// Requires n >= 1; rp does not overlap up.
+#include "core/cutoffs.hpp"
+#include "core/scratch.hpp"
+#include "kernel/toom_impl.hpp"
+
+extern "C" void __oxkn_sqr(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n) {
+  if (n < static_cast<xk_size_t>(oxk::SQR_TOOM2_CUTOFF)) {
+    __oxkn_sqr_basecase(rp, up, n);
+  } else if (n < static_cast<xk_size_t>(oxk::SQR_TOOM3_CUTOFF)) {
+    xk_limb_t ws[oxk::toom::toom2_sqr_itch(oxk::SQR_TOOM3_CUTOFF - 1)];
+    __oxkn_toom2_sqr(rp, up, n, ws);
+  } else if (n < static_cast<xk_size_t>(oxk::SQR_TOOM4_CUTOFF)) {
+    oxk::TmpMarker marker;
+    __oxkn_toom3_sqr(rp, up, n, OXK_TMP_LIMBS(marker, 5 * n / 2 + 32));
+  } else if (n < static_cast<xk_size_t>(oxk::SQR_TOOM6_CUTOFF)) {
+    oxk::TmpMarker marker;
+    __oxkn_toom4_sqr(rp, up, n, OXK_TMP_LIMBS(marker, 3 * n + 32));
+  } else if (n < static_cast<xk_size_t>(oxk::SQR_TOOM8_CUTOFF)) {
+    oxk::TmpMarker marker;
+    __oxkn_toom6_sqr(rp, up, n, OXK_TMP_LIMBS(marker, 2 * n + 254));
+  } else if (n < static_cast<xk_size_t>(oxk::SQR_FFT_CUTOFF)) {
+    oxk::TmpMarker marker;
+    __oxkn_toom8_sqr(rp, up, n, OXK_TMP_LIMBS(marker, 15 * n / 8 + 323));
+  } else {
+    __oxkn_nussbaumer_mul(rp, up, n, up, n);
+  }
+}

@@ -1,0 +1,115 @@
+// Inline helpers shared by the Toom-Cook products and the product dispatch:
+// bounded carry propagation, the absolute difference of two pieces, the Toom-2
+// interpolation (shared by the product and the squaring), and the piece sizes
+// and scratch of the small members when they are called directly.
+#pragma once
+
+#include <cstdint>
+
+#include "core/cutoffs.hpp"
+#include "kernel/propagate.hpp"
+#include "oxken.h"
+
+namespace oxk::toom {
+
+// Adds (subtracts) c at p[0] within {p, len}: a carry or borrow out of the top
+// is dropped (it cancels against a pending one of the opposite sign). Nothing
+// for len = 0.
+inline void incr_n(xk_limb_t *p, xk_size_t len, xk_limb_t c) {
+  if (c != 0 && len != 0) __oxkn_add_1(p, p, len, c);
+}
+inline void decr_n(xk_limb_t *p, xk_size_t len, xk_limb_t c) {
+  if (c != 0 && len != 0) __oxkn_sub_1(p, p, len, c);
+}
+
+// rp[0..n) = |a0 - a1| where a0 has n limbs and a1 has m limbs (1 <= m <= n);
+// returns true when a1 > a0. When a0 has no non-zero limb at or above limb m,
+// the low m limbs decide the order and only they are subtracted (the limbs
+// above are zeroed), which keeps a difference of unequal pieces at m limbs.
+inline bool abs_sub(xk_limb_t *rp, const xk_limb_t *a0, xk_size_t n, const xk_limb_t *a1, xk_size_t m) {
+  if (m == n) {
+    if (__oxkn_cmp(a0, a1, n) < 0) {
+      __oxkn_sub_n(rp, a1, a0, n);
+      return true;
+    }
+    __oxkn_sub_n(rp, a0, a1, n);
+    return false;
+  }
+  bool high_zero = true;
+  for (xk_size_t i = m; i < n; ++i)
+    if (a0[i] != 0) {
+      high_zero = false;
+      break;
+    }
+  if (high_zero && __oxkn_cmp(a0, a1, m) < 0) {
+    __oxkn_sub_n(rp, a1, a0, m);
+    __oxkn_zero(rp + m, n - m);
+    return true;
+  }
+  __oxkn_sub(rp, a0, n, a1, m);
+  return false;
+}
+
+// The Toom-2 interpolation in place. On entry pp[0..2n) = c0 = a0 b0 and
+// pp[2n..2n+len) = c2 = a1 b1 (n <= len <= 2n), vm1 = |(a0 - a1)(b0 - b1)| (2n
+// limbs), negative when vm1_neg. H = high(c0) + low(c2) is formed once and
+// lands at both middle positions: pp[n..2n) = H + low(c0), pp[2n..3n) =
+// H + high(c2); then vm1 is subtracted (added when negative) over pp[n..3n).
+// The carries k2 (at limb 2n) and k1 (at limb 3n, possibly -1) go in last; a
+// carry out of k2's run meets k1 = -1 and cancels, so neither run leaves pp.
+inline void toom2_interpolate(xk_limb_t *pp, xk_size_t n, xk_size_t len, const xk_limb_t *vm1, bool vm1_neg) {
+  xk_limb_t k1 = __oxkn_add_n(pp + 2 * n, pp + n, pp + 2 * n, n);
+  xk_limb_t k2 = k1 + __oxkn_add_n(pp + n, pp + 2 * n, pp, n);
+  if (len > n) k1 += __oxkn_add(pp + 2 * n, pp + 2 * n, n, pp + 3 * n, len - n);
+  bool k1_neg = false;
+  if (vm1_neg) {
+    k1 += __oxkn_add_n(pp + n, pp + n, vm1, 2 * n);
+  } else {
+    const xk_limb_t bw = __oxkn_sub_n(pp + n, pp + n, vm1, 2 * n);
+    if (bw > k1)
+      k1_neg = true;  // k1 = 0 and a borrow: k1 becomes -1
+    else
+      k1 -= bw;
+  }
+  incr_n(pp + 2 * n, len, k2);
+  if (k1_neg)
+    decr_n(pp + 3 * n, len - n, 1);
+  else
+    incr_n(pp + 3 * n, len - n, k1);
+}
+
+// Scratch of the Toom-2 product of an by bn limbs (the product at -1, 2n limbs,
+// at each level of the recursion, plus a Toom-3x2 of the top pieces when the
+// operands differ in length). Balanced operands stay balanced at every level.
+constexpr xk_size_t toom22_mul_itch(xk_size_t an, xk_size_t bn) {
+  return an == bn ? 2 * (an + 32) : 3 * an + 64;
+}
+// Scratch of the Toom-2 squaring of an limbs.
+constexpr xk_size_t toom2_sqr_itch(xk_size_t an) { return 2 * (an + 32); }
+
+// Piece size of the Toom-3x2 product, and its scratch: the four values at
+// +-1 and the product at 1 with the odd and even sums that replace them.
+constexpr xk_size_t toom32_piece(xk_size_t an, xk_size_t bn) {
+  return 2 * an < 3 * bn ? (bn - 1) / 2 + 1 : (an - 1) / 3 + 1;
+}
+constexpr xk_size_t toom32_mul_itch(xk_size_t an, xk_size_t bn) { return 5 * toom32_piece(an, bn) + 3; }
+// True when both top pieces of the Toom-3x2 split are non-empty and at most n
+// limbs, which holds for length ratios between about 1 and 3.
+constexpr bool toom32_fits(xk_size_t an, xk_size_t bn) {
+  if (an < 3 || bn < 2) return false;
+  const xk_size_t n = toom32_piece(an, bn);
+  return an > 2 * n && an - 2 * n <= n && bn > n && bn - n <= n;
+}
+
+// Piece size of the Toom-4x2 product, and its scratch: the products at -1 and 2.
+// The evaluation values live in the member's own frame.
+constexpr xk_size_t toom42_piece(xk_size_t an, xk_size_t bn) {
+  return an < 2 * bn ? (bn - 1) / 2 + 1 : (an - 1) / 4 + 1;
+}
+constexpr xk_size_t toom42_mul_itch(xk_size_t an, xk_size_t bn) { return 4 * toom42_piece(an, bn) + 3; }
+
+// Scratch of the Toom-3 product and squaring as the dispatch hands it down.
+constexpr xk_size_t toom33_mul_itch(xk_size_t an) { return 5 * an / 2 + 32; }
+constexpr xk_size_t toom3_sqr_itch(xk_size_t an) { return 5 * an / 2 + 32; }
+
+}  // namespace oxk::toom
