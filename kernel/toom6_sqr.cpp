@@ -24,35 +24,33 @@ extern "C" void __oxkn_toom6_sqr(xk_limb_t *pp, const xk_limb_t *ap, xk_size_t a
   xk_limb_t *const a_minus = pp + 7 * n;
   xk_limb_t *const ws = scratch + 9 * n + 3;
 
+  // The squares at the minus point (into pp) and the plus point (into the
+  // pair slot) of the value just evaluated, folded with the pair's shifts.
+  auto fold = [&](xk_limb_t *pair, xk_size_t len, int odd_shift, int even_shift) {
+    __oxkn_toom2_sqr(pp, a_minus, m, ws);
+    __oxkn_toom2_sqr(pair, a_plus, m, ws);
+    __oxkn_toom_couple_handling(pair, len, pp, 0, n, odd_shift, even_shift);
+  };
+
   // ±1/2, scaled by 2^5.
   __oxkn_toom_eval_pm2rexp(a_plus, a_minus, 5, ap, n, s, 1, pp);
-  __oxkn_toom2_sqr(pp, a_minus, m, ws);
-  __oxkn_toom2_sqr(pair_h, a_plus, m, ws);
-  __oxkn_toom_couple_handling(pair_h, 2 * n + 1, pp, 0, n, 1, 0);
+  fold(pair_h, 2 * n + 1, 1, 0);
 
   // ±1.
   __oxkn_toom_eval_pm1(a_plus, a_minus, 5, ap, n, s, pp);
-  __oxkn_toom2_sqr(pp, a_minus, m, ws);
-  __oxkn_toom2_sqr(pair_1, a_plus, m, ws);
-  __oxkn_toom_couple_handling(pair_1, 2 * n + 1, pp, 0, n, 0, 0);
+  fold(pair_1, 2 * n + 1, 0, 0);
 
   // ±4.
   __oxkn_toom_eval_pm2exp(a_plus, a_minus, 5, ap, n, s, 2, pp);
-  __oxkn_toom2_sqr(pp, a_minus, m, ws);
-  __oxkn_toom2_sqr(pair_4, a_plus, m, ws);
-  __oxkn_toom_couple_handling(pair_4, 2 * n + 1, pp, 0, n, 2, 4);
+  fold(pair_4, 2 * n + 1, 2, 4);
 
   // ±1/4, scaled by 4^5.
   __oxkn_toom_eval_pm2rexp(a_plus, a_minus, 5, ap, n, s, 2, pp);
-  __oxkn_toom2_sqr(pp, a_minus, m, ws);
-  __oxkn_toom2_sqr(pair_q, a_plus, m, ws);
-  __oxkn_toom_couple_handling(pair_q, 2 * n + 1, pp, 0, n, 2, 0);
+  fold(pair_q, 2 * n + 1, 2, 0);
 
   // ±2: the plus square overwrites the minus value, already consumed.
   __oxkn_toom_eval_pm2(a_plus, a_minus, 5, ap, n, s, pp);
-  __oxkn_toom2_sqr(pp, a_minus, m, ws);
-  __oxkn_toom2_sqr(pair_2, a_plus, m, ws);
-  __oxkn_toom_couple_handling(pair_2, 2 * n + 1, pp, 0, n, 1, 2);
+  fold(pair_2, 2 * n + 1, 1, 2);
 
   // The square at 0.
   __oxkn_toom2_sqr(pp, ap, n, ws);

@@ -23,9 +23,11 @@
 // Domain: an >= bn with at least 4 pieces of the second operand after the
 // cut (for bn >= 40: an < 2.8·bn); the dispatch calls it for an < 4bn/3.
 #include "kernel/toom_high.hpp"
+#include "kernel/toom_mid.hpp"
 #include "oxken.h"
 
 using namespace oxk::toom_high;
+using oxk::toom_mid::mul_tops;
 
 extern "C" void __oxkn_toom6h_mul(xk_limb_t *pp, const xk_limb_t *ap, xk_size_t an, const xk_limb_t *bp,
                                   xk_size_t bn, xk_limb_t *scratch) {
@@ -46,12 +48,18 @@ extern "C" void __oxkn_toom6h_mul(xk_limb_t *pp, const xk_limb_t *ap, xk_size_t 
   xk_limb_t *const ws = scratch + 10 * n + 4;
   const xk_size_t m = n + 1;
 
+  // The products at the minus point (into pp) and the plus point (into the
+  // pair slot) of the values just evaluated, folded with the pair's shifts.
+  auto fold = [&](xk_limb_t *pair, xk_size_t len, int neg, int odd_shift, int even_shift) {
+    toom6h_mul_rec(pp, a_minus, b_minus, m, ws);
+    toom6h_mul_rec(pair, a_plus, b_plus, m, ws);
+    __oxkn_toom_couple_handling(pair, len, pp, neg, n, odd_shift, even_shift);
+  };
+
   // ±1/2, scaled by 2^deg.
   int neg = __oxkn_toom_eval_pm2rexp(a_plus, a_minus, p, ap, n, s, 1, pp) ^
             __oxkn_toom_eval_pm2rexp(b_plus, b_minus, q, bp, n, t, 1, pp);
-  toom6h_mul_rec(pp, a_minus, b_minus, m, ws);
-  toom6h_mul_rec(pair_h, a_plus, b_plus, m, ws);
-  __oxkn_toom_couple_handling(pair_h, 2 * n + 1, pp, neg, n, 1 + half, half);
+  fold(pair_h, 2 * n + 1, neg, 1 + half, half);
 
   // ±1.
   neg = __oxkn_toom_eval_pm1(a_plus, a_minus, p, ap, n, s, pp);
@@ -59,41 +67,27 @@ extern "C" void __oxkn_toom6h_mul(xk_limb_t *pp, const xk_limb_t *ap, xk_size_t 
     neg ^= __oxkn_toom_eval_dgr3_pm1(b_plus, b_minus, bp, n, t, pp);
   else
     neg ^= __oxkn_toom_eval_pm1(b_plus, b_minus, q, bp, n, t, pp);
-  toom6h_mul_rec(pp, a_minus, b_minus, m, ws);
-  toom6h_mul_rec(pair_1, a_plus, b_plus, m, ws);
-  __oxkn_toom_couple_handling(pair_1, 2 * n + 1, pp, neg, n, 0, 0);
+  fold(pair_1, 2 * n + 1, neg, 0, 0);
 
   // ±4.
   neg = __oxkn_toom_eval_pm2exp(a_plus, a_minus, p, ap, n, s, 2, pp) ^
         __oxkn_toom_eval_pm2exp(b_plus, b_minus, q, bp, n, t, 2, pp);
-  toom6h_mul_rec(pp, a_minus, b_minus, m, ws);
-  toom6h_mul_rec(pair_4, a_plus, b_plus, m, ws);
-  __oxkn_toom_couple_handling(pair_4, 2 * n + 1, pp, neg, n, 2, 4);
+  fold(pair_4, 2 * n + 1, neg, 2, 4);
 
   // ±1/4, scaled by 4^deg.
   neg = __oxkn_toom_eval_pm2rexp(a_plus, a_minus, p, ap, n, s, 2, pp) ^
         __oxkn_toom_eval_pm2rexp(b_plus, b_minus, q, bp, n, t, 2, pp);
-  toom6h_mul_rec(pp, a_minus, b_minus, m, ws);
-  toom6h_mul_rec(pair_q, a_plus, b_plus, m, ws);
-  __oxkn_toom_couple_handling(pair_q, 2 * n + 1, pp, neg, n, 2 * (1 + half), 2 * half);
+  fold(pair_q, 2 * n + 1, neg, 2 * (1 + half), 2 * half);
 
   // ±2: the plus product overwrites the minus values, already consumed.
   neg = __oxkn_toom_eval_pm2(a_plus, a_minus, p, ap, n, s, pp) ^
         __oxkn_toom_eval_pm2(b_plus, b_minus, q, bp, n, t, pp);
-  toom6h_mul_rec(pp, a_minus, b_minus, m, ws);
-  toom6h_mul_rec(pair_2, a_plus, b_plus, m, ws);
-  __oxkn_toom_couple_handling(pair_2, 2 * n + 1, pp, neg, n, 1, 2);
+  fold(pair_2, 2 * n + 1, neg, 1, 2);
 
   // The product at 0, and with has_top the one at inf.
   toom6h_mul_rec(pp, ap, bp, n, b_plus);
-  if (half) {
-    const xk_limb_t *const a_top = ap + p * n;
-    const xk_limb_t *const b_top = bp + q * n;
-    if (s >= t)
-      __oxkn_mul(pp + 11 * n, a_top, s, b_top, t);
-    else
-      __oxkn_mul(pp + 11 * n, b_top, t, a_top, s);
-  }
+  if (half)
+    mul_tops(pp + 11 * n, ap + p * n, s, bp + q * n, t);
 
   __oxkn_toom_interpolate_12pts(pp, pair_4, pair_1, pair_h, n, s + t, half, scratch + 9 * n + 3);
 }

@@ -32,47 +32,41 @@ extern "C" void __oxkn_toom8_sqr(xk_limb_t *pp, const xk_limb_t *ap, xk_size_t a
   xk_limb_t *const a_minus = pp + 11 * n;
   xk_limb_t *const ws = scratch + 12 * n + 4;
 
+  // The squares at the minus point (into pp) and the plus point (into the
+  // pair slot) of the value just evaluated, folded with the pair's shifts.
+  auto fold = [&](xk_limb_t *pair, xk_size_t len, int odd_shift, int even_shift) {
+    toom8_sqr_rec(pp, a_minus, m, ws);
+    toom8_sqr_rec(pair, a_plus, m, ws);
+    __oxkn_toom_couple_handling(pair, len, pp, 0, n, odd_shift, even_shift);
+  };
+
   // ±1/8, scaled by 8^7.
   __oxkn_toom_eval_pm2rexp(a_plus, a_minus, 7, ap, n, s, 3, pp);
-  toom8_sqr_rec(pp, a_minus, m, ws);
-  toom8_sqr_rec(pair_e, a_plus, m, ws);
-  __oxkn_toom_couple_handling(pair_e, 2 * n + 2, pp, 0, n, 3, 0);
+  fold(pair_e, 2 * n + 2, 3, 0);
 
   // ±1/4, scaled by 4^7.
   __oxkn_toom_eval_pm2rexp(a_plus, a_minus, 7, ap, n, s, 2, pp);
-  toom8_sqr_rec(pp, a_minus, m, ws);
-  toom8_sqr_rec(pair_q, a_plus, m, ws);
-  __oxkn_toom_couple_handling(pair_q, 2 * n + 1, pp, 0, n, 2, 0);
+  fold(pair_q, 2 * n + 1, 2, 0);
 
   // ±2.
   __oxkn_toom_eval_pm2(a_plus, a_minus, 7, ap, n, s, pp);
-  toom8_sqr_rec(pp, a_minus, m, ws);
-  toom8_sqr_rec(pair_2, a_plus, m, ws);
-  __oxkn_toom_couple_handling(pair_2, 2 * n + 1, pp, 0, n, 1, 2);
+  fold(pair_2, 2 * n + 1, 1, 2);
 
   // ±8.
   __oxkn_toom_eval_pm2exp(a_plus, a_minus, 7, ap, n, s, 3, pp);
-  toom8_sqr_rec(pp, a_minus, m, ws);
-  toom8_sqr_rec(pair_8, a_plus, m, ws);
-  __oxkn_toom_couple_handling(pair_8, 2 * n + 2, pp, 0, n, 3, 6);
+  fold(pair_8, 2 * n + 2, 3, 6);
 
   // ±1/2, scaled by 2^7.
   __oxkn_toom_eval_pm2rexp(a_plus, a_minus, 7, ap, n, s, 1, pp);
-  toom8_sqr_rec(pp, a_minus, m, ws);
-  toom8_sqr_rec(pair_h, a_plus, m, ws);
-  __oxkn_toom_couple_handling(pair_h, 2 * n + 1, pp, 0, n, 1, 0);
+  fold(pair_h, 2 * n + 1, 1, 0);
 
   // ±1.
   __oxkn_toom_eval_pm1(a_plus, a_minus, 7, ap, n, s, pp);
-  toom8_sqr_rec(pp, a_minus, m, ws);
-  toom8_sqr_rec(pair_1, a_plus, m, ws);
-  __oxkn_toom_couple_handling(pair_1, 2 * n + 1, pp, 0, n, 0, 0);
+  fold(pair_1, 2 * n + 1, 0, 0);
 
   // ±4: the plus square overwrites the minus value, already consumed.
   __oxkn_toom_eval_pm2exp(a_plus, a_minus, 7, ap, n, s, 2, pp);
-  toom8_sqr_rec(pp, a_minus, m, ws);
-  toom8_sqr_rec(pair_4, a_plus, m, ws);
-  __oxkn_toom_couple_handling(pair_4, 2 * n + 1, pp, 0, n, 2, 4);
+  fold(pair_4, 2 * n + 1, 2, 4);
 
   // The square at 0.
   toom8_sqr_rec(pp, ap, n, ws);
