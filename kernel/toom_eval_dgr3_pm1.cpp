@@ -1,5 +1,6 @@
 // Toom evaluation of a degree-3 split operand at +1 and -1: the even and odd
 // piece sums, then their sum and the magnitude of their difference. O(n).
+#include "kernel/toom_eval.hpp"
 #include "oxken.h"
 
 // xp = A(1) and xm = |A(-1)| (n+1 limbs each) for the pieces a0, a1, a2 of n
@@ -10,14 +11,5 @@ extern "C" int __oxkn_toom_eval_dgr3_pm1(xk_limb_t *xp, xk_limb_t *xm, const xk_
   xp[n] = __oxkn_add_n(xp, ap, ap + 2 * n, n);              // a0 + a2
   tp[n] = __oxkn_add(tp, ap + n, n, ap + 3 * n, x3n);       // a1 + a3
 
-  int neg;
-  if (__oxkn_cmp(xp, tp, n + 1) < 0) {
-    __oxkn_sub_n(xm, tp, xp, n + 1);
-    neg = -1;
-  } else {
-    __oxkn_sub_n(xm, xp, tp, n + 1);
-    neg = 0;
-  }
-  __oxkn_add_n(xp, xp, tp, n + 1);
-  return neg;
+  return oxk::toom::combine_classes(xp, xm, tp, n + 1);
 }

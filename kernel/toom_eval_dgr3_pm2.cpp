@@ -2,6 +2,7 @@
 // a0 + 4a2 and the odd sum 2(a1 + 4a3), then their sum and the magnitude of
 // their difference. Both sums stay below 10·B^n, so n+1 limbs hold every
 // intermediate. O(n).
+#include "kernel/toom_eval.hpp"
 #include "oxken.h"
 
 // xp = A(2) and xm = |A(-2)| (n+1 limbs each) for the pieces a0, a1, a2 of n
@@ -23,14 +24,5 @@ extern "C" int __oxkn_toom_eval_dgr3_pm2(xk_limb_t *xp, xk_limb_t *xm, const xk_
     tp[n] += __oxkn_add_n(tp, a1, tp, n);
   __oxkn_lshift(tp, tp, n + 1, 1);
 
-  int neg;
-  if (__oxkn_cmp(xp, tp, n + 1) < 0) {
-    __oxkn_sub_n(xm, tp, xp, n + 1);
-    neg = -1;
-  } else {
-    __oxkn_sub_n(xm, xp, tp, n + 1);
-    neg = 0;
-  }
-  __oxkn_add_n(xp, xp, tp, n + 1);
-  return neg;
+  return oxk::toom::combine_classes(xp, xm, tp, n + 1);
 }

@@ -1,6 +1,7 @@
 // Toom evaluation of a split operand of any degree k >= 4 at +1 and -1: the
 // even-index and odd-index piece sums, then their sum and the magnitude of
 // their difference. O(k·n).
+#include "kernel/toom_eval.hpp"
 #include "oxken.h"
 
 // xp = A(1) and xm = |A(-1)| (n+1 limbs each) for the pieces a0 .. a(k-1) of
@@ -19,14 +20,5 @@ extern "C" int __oxkn_toom_eval_pm1(xk_limb_t *xp, xk_limb_t *xm, unsigned int k
   xk_limb_t *top_class = (k & 1) ? tp : xp;
   __oxkn_add(top_class, top_class, n + 1, ap + k * n, hn);
 
-  int neg;
-  if (__oxkn_cmp(xp, tp, n + 1) < 0) {
-    __oxkn_sub_n(xm, tp, xp, n + 1);
-    neg = -1;
-  } else {
-    __oxkn_sub_n(xm, xp, tp, n + 1);
-    neg = 0;
-  }
-  __oxkn_add_n(xp, xp, tp, n + 1);
-  return neg;
+  return oxk::toom::combine_classes(xp, xm, tp, n + 1);
 }

@@ -6,6 +6,7 @@
 // With the classes ordered by the parity of k, the comparison that picks the
 // sign puts equal sums on the negative side when k is odd: the flag is -1
 // for a zero A(-2) of odd degree and 0 for one of even degree.
+#include "kernel/toom_eval.hpp"
 #include "oxken.h"
 
 // xp = A(2) and xm = |A(-2)| (n+1 limbs each) for the pieces a0 .. a(k-1) of
@@ -39,12 +40,7 @@ extern "C" int __oxkn_toom_eval_pm2(xk_limb_t *xp, xk_limb_t *xm, unsigned int k
   else
     __oxkn_lshift(tp, tp, n + 1, 1);
 
-  int neg = __oxkn_cmp(xp, tp, n + 1) < 0 ? -1 : 0;
-  if (neg)
-    __oxkn_sub_n(xm, tp, xp, n + 1);
-  else
-    __oxkn_sub_n(xm, xp, tp, n + 1);
-  __oxkn_add_n(xp, xp, tp, n + 1);
+  int neg = oxk::toom::combine_classes(xp, xm, tp, n + 1);
 
   // xp holds the even class when k is even, the odd class when k is odd.
   return (k & 1) ? ~neg : neg;

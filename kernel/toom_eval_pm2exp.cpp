@@ -1,6 +1,7 @@
 // Toom evaluation of a split operand of degree k >= 3 at +2^s and -2^s with
 // k·s <= 31: each piece is shifted by its own i·s bits (never past one limb)
 // and added to the sum of its parity class. O(k·n).
+#include "kernel/toom_eval.hpp"
 #include "oxken.h"
 
 // xp = A(2^s) and xm = |A(-2^s)| (n+1 limbs each) for the pieces a0 ..
@@ -31,14 +32,5 @@ extern "C" int __oxkn_toom_eval_pm2exp(xk_limb_t *xp, xk_limb_t *xm, unsigned in
   xk_limb_t *top_class = (k & 1) ? tp : xp;
   __oxkn_add(top_class, top_class, n + 1, xm, hn + 1);
 
-  int neg;
-  if (__oxkn_cmp(xp, tp, n + 1) < 0) {
-    __oxkn_sub_n(xm, tp, xp, n + 1);
-    neg = -1;
-  } else {
-    __oxkn_sub_n(xm, xp, tp, n + 1);
-    neg = 0;
-  }
-  __oxkn_add_n(xp, xp, tp, n + 1);
-  return neg;
+  return oxk::toom::combine_classes(xp, xm, tp, n + 1);
 }

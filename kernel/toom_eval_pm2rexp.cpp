@@ -3,6 +3,7 @@
 // Σ ai·2^(s·(q-i)) and |Σ (-1)^i·ai·2^(s·(q-i))|. Piece ai is shifted by
 // s·(q-i) bits, so a0 carries the largest weight and the top piece weight 1.
 // O(q·n).
+#include "kernel/toom_eval.hpp"
 #include "oxken.h"
 
 namespace {
@@ -40,14 +41,5 @@ extern "C" int __oxkn_toom_eval_pm2rexp(xk_limb_t *xp, xk_limb_t *xm, unsigned i
     tp[n] += addlsh_n(tp, ap + (i + 1) * n, n, us * (q - i - 1), xm);
   }
 
-  int neg;
-  if (__oxkn_cmp(xp, tp, n + 1) < 0) {
-    __oxkn_sub_n(xm, tp, xp, n + 1);
-    neg = -1;
-  } else {
-    __oxkn_sub_n(xm, xp, tp, n + 1);
-    neg = 0;
-  }
-  __oxkn_add_n(xp, xp, tp, n + 1);
-  return neg;
+  return oxk::toom::combine_classes(xp, xm, tp, n + 1);
 }
