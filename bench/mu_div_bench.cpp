@@ -1,0 +1,98 @@
+// Block-wise ("mu") division of 2n by n limbs beside the n by n product and
+// the divide-and-conquer division of the same size, in the same run: time and
+// cycles per divisor limb, and "x_mul", the division's time over the
+// product's (block-wise division should stay within about 3 products at 10^5
+// limbs). The mu functions leave the dividend alone, so no copy is timed;
+// the divide-and-conquer division overwrites it and its iterations include a
+// copy of the 2n limbs.
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <vector>
+
+#include "bench_support.hpp"
+#include "kernel/div_1.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Nanoseconds of one n by n product (__oxkn_mul_n): best of several rounds,
+// measured once per size and run.
+double product_ns(xk_size_t n) {
+  static std::map<xk_size_t, double> cache;
+  if (auto it = cache.find(n); it != cache.end()) return it->second;
+  auto u = bench::random_limbs(n, 1), v = bench::random_limbs(n, 2);
+  std::vector<xk_limb_t> r(2 * n);
+  const int reps = n >= 50000 ? 3 : n >= 5000 ? 10 : 100;
+  double best = 1e300;
+  for (int round = 0; round < 5; ++round) {
+    auto t0 = Clock::now();
+    for (int k = 0; k < reps; ++k) {
+      __oxkn_mul_n(r.data(), u.data(), v.data(), n);
+      benchmark::ClobberMemory();
+    }
+    best = std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / reps);
+  }
+  return cache[n] = best;
+}
+
+struct Operands {
+  std::vector<xk_limb_t> n, d, q, r, work, scratch;
+  xk_pi1_rec inv;
+  explicit Operands(xk_size_t dn)
+      : n(bench::random_limbs(2 * dn, 3)), d(bench::random_limbs(dn, 4)), q(dn), r(dn), work(2 * dn) {
+    d.back() |= 0x80000000u;
+    inv._xk_inv = oxk::invert_pi1(d.back(), d[dn - 2]);
+    scratch.resize(static_cast<size_t>(__oxkn_mu_div_qr_itch(2 * dn, dn, 0)));
+  }
+};
+
+template <typename Fn>
+void run(benchmark::State &state, Fn divide) {
+  auto dn = static_cast<xk_size_t>(state.range(0));
+  Operands op(dn);
+  const double mul = product_ns(dn);
+  uint64_t start = bench::cycles();
+  auto t0 = Clock::now();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(divide(op, dn));
+    benchmark::ClobberMemory();
+  }
+  double own = std::chrono::duration<double, std::nano>(Clock::now() - t0).count() /
+               static_cast<double>(state.iterations());
+  bench::per_limb(state, dn, start);
+  state.counters["x_mul"] = own / mul;
+}
+
+void BM_mu_div_qr(benchmark::State &state) {
+  run(state, [](Operands &op, xk_size_t dn) {
+    return __oxkn_mu_div_qr(op.q.data(), op.r.data(), op.n.data(), 2 * dn, op.d.data(), dn, op.scratch.data());
+  });
+}
+BENCHMARK(BM_mu_div_qr)->Arg(2000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The division it must beat at these sizes.
+void BM_dcpi1_div_qr(benchmark::State &state) {
+  run(state, [](Operands &op, xk_size_t dn) {
+    std::copy(op.n.begin(), op.n.end(), op.work.begin());
+    return __oxkn_dcpi1_div_qr(op.q.data(), op.work.data(), 2 * dn, op.d.data(), dn, &op.inv);
+  });
+}
+BENCHMARK(BM_dcpi1_div_qr)->Arg(2000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The product the divisions are measured against.
+void BM_mul_n(benchmark::State &state) {
+  auto n = static_cast<xk_size_t>(state.range(0));
+  auto u = bench::random_limbs(n, 1), v = bench::random_limbs(n, 2);
+  std::vector<xk_limb_t> r(2 * n);
+  uint64_t start = bench::cycles();
+  for (auto _ : state) {
+    __oxkn_mul_n(r.data(), u.data(), v.data(), n);
+    benchmark::ClobberMemory();
+  }
+  bench::per_limb(state, n, start);
+}
+BENCHMARK(BM_mul_n)->Arg(2000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
