@@ -78,4 +78,30 @@ static_assert(INV_NEWTON_CUTOFF >= 3 && INV_MULMOD_CUTOFF > INV_NEWTON_CUTOFF);
 inline constexpr int MU_DIV_QR_SKEW_CUTOFF = 100;  // mu_div_qr divides by the whole divisor when qn + 100 >= dn, else by its top qn + 1 limbs
 inline constexpr int MU_DIV_MULMOD_CUTOFF = 41;    // Euclidean blocks of at least 41 limbs form block × divisor modulo B^m - 1
 
+// ---- Division entry points ----
+
+inline constexpr int MU_DIV_MIN_DIVISOR_CUTOFF = 62;  // divisors below 62 limbs never use the block-wise divisions
+inline constexpr int MU_DIV_QR_CUTOFF = 1308;         // tdiv_qr: short quotients from 1308 limbs, and balanced ones past 2·1308, divide block-wise
+inline constexpr int DC_DIV_Q_CUTOFF = 56;            // div_q: exact schoolbook quotient when the divisor or the quotient is below 56 limbs
+inline constexpr int MU_DIV_Q_CUTOFF = 998;           // div_q: block-wise from 998 limbs (balanced test past 2·998)
+inline constexpr int DIV_Q_SKEW_CUTOFF = 6;           // div_q works on truncated operands when dn > qn + 6
+inline constexpr int MU_BDIV_Q_CUTOFF = 1470;         // bdiv_q: divisors from 1470 limbs go block-wise
+inline constexpr int MU_BDIV_QR_CUTOFF = 1442;        // bdiv_qr, divisible_p: divisors from 1442 limbs go block-wise
+inline constexpr int DIVISIBLE_MOD_1_CUTOFF = 22;     // one-limb divisibility: modexact_1_odd below 22 dividend limbs, mod_1 from 22
+
+// Each block-wise range starts above the divide-and-conquer one it replaces.
+static_assert(DC_DIV_QR_CUTOFF < MU_DIV_MIN_DIVISOR_CUTOFF && MU_DIV_MIN_DIVISOR_CUTOFF < MU_DIV_QR_CUTOFF);
+static_assert(DC_DIV_Q_CUTOFF < MU_DIV_MIN_DIVISOR_CUTOFF && MU_DIV_MIN_DIVISOR_CUTOFF < MU_DIV_Q_CUTOFF);
+static_assert(DC_BDIV_Q_CUTOFF < MU_BDIV_Q_CUTOFF && DC_BDIV_QR_CUTOFF < MU_BDIV_QR_CUTOFF);
+
+// ---- Radix conversion ----
+
+inline constexpr int GET_STR_PRECOMPUTE_CUTOFF = 22;   // get_str: below 22 limbs the basecase, from 22 a power table and divide and conquer
+inline constexpr int GET_STR_DC_CUTOFF = 13;           // get_str divide and conquer: pieces below 13 limbs go to the basecase
+inline constexpr int SET_STR_PRECOMPUTE_CUTOFF = 983;  // set_str: below 983 digits bc_set_str, from 983 a power table and dc_set_str (digits)
+inline constexpr int SET_STR_DC_CUTOFF = 587;          // dc_set_str: pieces below 587 digits go to bc_set_str (digits)
+
+// The basecase of get_str takes every piece the divide and conquer hands it.
+static_assert(GET_STR_DC_CUTOFF <= GET_STR_PRECOMPUTE_CUTOFF);
+
 }  // namespace oxk

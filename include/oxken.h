@@ -289,6 +289,58 @@ OXK_API xk_size_t __oxkn_mu_bdiv_q_itch(xk_size_t nn, xk_size_t dn);
 OXK_API xk_limb_t __oxkn_mu_bdiv_qr(xk_limb_t *qp, xk_limb_t *rp, const xk_limb_t *np, xk_size_t nn, const xk_limb_t *dp, xk_size_t dn, xk_limb_t *scratch);
 OXK_API xk_size_t __oxkn_mu_bdiv_qr_itch(xk_size_t nn, xk_size_t dn);
 
+/* ---- Division: entry points ---- */
+
+/* qp gets the nn - dn + 1 limbs of floor(N/D), rp the dn limbs of N mod D;
+ * qxn must be 0; rp may equal np. */
+OXK_API void __oxkn_tdiv_qr(xk_limb_t *qp, xk_limb_t *rp, xk_size_t qxn, const xk_limb_t *np, xk_size_t nn, const xk_limb_t *dp, xk_size_t dn);
+/* Quotient only; scratch of nn + 1 limbs, which may be np itself. */
+OXK_API void __oxkn_div_q(xk_limb_t *qp, const xk_limb_t *np, xk_size_t nn, const xk_limb_t *dp, xk_size_t dn, xk_limb_t *scratch);
+OXK_API xk_limb_t __oxkn_divrem(xk_limb_t *qp, xk_size_t qxn, xk_limb_t *np, xk_size_t nn, const xk_limb_t *dp, xk_size_t dn);
+OXK_API void __oxkn_divexact(xk_limb_t *qp, const xk_limb_t *np, xk_size_t nn, const xk_limb_t *dp, xk_size_t dn);
+/* Hensel division by an odd D. */
+OXK_API xk_limb_t __oxkn_bdiv_q(xk_limb_t *qp, const xk_limb_t *np, xk_size_t nn, const xk_limb_t *dp, xk_size_t dn, xk_limb_t *scratch);
+OXK_API xk_size_t __oxkn_bdiv_q_itch(xk_size_t nn, xk_size_t dn);
+OXK_API xk_limb_t __oxkn_bdiv_qr(xk_limb_t *qp, xk_limb_t *rp, const xk_limb_t *np, xk_size_t nn, const xk_limb_t *dp, xk_size_t dn, xk_limb_t *scratch);
+OXK_API xk_size_t __oxkn_bdiv_qr_itch(xk_size_t nn, xk_size_t dn);
+OXK_API int __oxkn_divisible_p(const xk_limb_t *ap, xk_size_t an, const xk_limb_t *dp, xk_size_t dn);
+
+/* ---- Radix and double conversion ---- */
+
+/* Per-base constants, indexed by the base 0..256. For b not a power of 2:
+ * digits_in_limb the largest n with b^n < 2^32, limb_power = b^n and
+ * limb_power_inverse its normalised reciprocal; for b = 2^k: 32 / k, k, 0. */
+typedef struct {
+  int digits_in_limb;
+  double digits_per_bit; /* log 2 / log b */
+  xk_limb_t limb_power;
+  xk_limb_t limb_power_inverse;
+} xk_bases_rec;
+
+/* One power of a divide-and-conquer conversion: {_xk_p, _xk_n} * B^_xk_shift
+ * = _xk_base ^ _xk_digits. */
+typedef struct {
+  xk_limb_t *_xk_p;
+  xk_size_t _xk_n;
+  xk_size_t _xk_shift;
+  size_t _xk_digits;
+  int _xk_base;
+} xk_powers_rec;
+
+OXK_API extern const xk_bases_rec __oxkn_bases[257];
+/* Two overlapping 256-byte views of character -> digit value (255: none):
+ * at 0 for bases up to 36, at 224 for bases 37..62. */
+OXK_API extern const unsigned char __oxk_digit_value_tab[480];
+
+/* Strings are digit values (0 .. base - 1), most significant first. */
+OXK_API size_t __oxkn_get_str(unsigned char *str, int base, xk_limb_t *up, xk_size_t un);
+OXK_API xk_size_t __oxkn_set_str(xk_limb_t *rp, const unsigned char *str, size_t len, int base);
+OXK_API xk_size_t __oxkn_bc_set_str(xk_limb_t *rp, const unsigned char *str, size_t len, int base);
+OXK_API xk_size_t __oxkn_dc_set_str(xk_limb_t *rp, const unsigned char *str, size_t len, const xk_powers_rec *powtab, xk_limb_t *tp);
+OXK_API void __oxkn_set_str_compute_powtab(xk_powers_rec *powtab, xk_limb_t *powtab_mem, xk_size_t un, int base);
+OXK_API double __oxkn_get_d(const xk_limb_t *up, xk_size_t n, xk_size_t sign, xk_slong_t exp);
+OXK_API int __oxk_extract_double(xk_limb_t *rp, double d);
+
 /* ---- Integers: lifecycle, assignment, addition, comparison --------------- */
 
 OXK_API void __oxkz_init(xkz_rec *z);
@@ -362,6 +414,79 @@ OXK_API xk_bitcount_t __oxkz_scan0(const xkz_rec *u, xk_bitcount_t bit);
 OXK_API xk_bitcount_t __oxkz_scan1(const xkz_rec *u, xk_bitcount_t bit);
 OXK_API xk_bitcount_t __oxkz_popcount(const xkz_rec *u);
 OXK_API xk_bitcount_t __oxkz_hamdist(const xkz_rec *u, const xkz_rec *v);
+
+/* ---- Integers: division ---- */
+
+/* Quotients rounded toward zero (tdiv), -infinity (fdiv) or +infinity (cdiv);
+ * the _ui forms return the absolute value of the remainder. The two
+ * destinations of a qr form must differ. */
+OXK_API void __oxkz_tdiv_q(xkz_rec *q, const xkz_rec *n, const xkz_rec *d);
+OXK_API void __oxkz_tdiv_r(xkz_rec *r, const xkz_rec *n, const xkz_rec *d);
+OXK_API void __oxkz_tdiv_qr(xkz_rec *q, xkz_rec *r, const xkz_rec *n, const xkz_rec *d);
+OXK_API xk_ulong_t __oxkz_tdiv_q_ui(xkz_rec *q, const xkz_rec *n, xk_ulong_t d);
+OXK_API xk_ulong_t __oxkz_tdiv_r_ui(xkz_rec *r, const xkz_rec *n, xk_ulong_t d);
+OXK_API xk_ulong_t __oxkz_tdiv_qr_ui(xkz_rec *q, xkz_rec *r, const xkz_rec *n, xk_ulong_t d);
+OXK_API xk_ulong_t __oxkz_tdiv_ui(const xkz_rec *n, xk_ulong_t d);
+OXK_API void __oxkz_tdiv_q_2exp(xkz_rec *q, const xkz_rec *n, xk_bitcount_t b);
+OXK_API void __oxkz_tdiv_r_2exp(xkz_rec *r, const xkz_rec *n, xk_bitcount_t b);
+
+OXK_API void __oxkz_fdiv_q(xkz_rec *q, const xkz_rec *n, const xkz_rec *d);
+OXK_API void __oxkz_fdiv_r(xkz_rec *r, const xkz_rec *n, const xkz_rec *d);
+OXK_API void __oxkz_fdiv_qr(xkz_rec *q, xkz_rec *r, const xkz_rec *n, const xkz_rec *d);
+OXK_API xk_ulong_t __oxkz_fdiv_q_ui(xkz_rec *q, const xkz_rec *n, xk_ulong_t d);
+OXK_API xk_ulong_t __oxkz_fdiv_r_ui(xkz_rec *r, const xkz_rec *n, xk_ulong_t d);
+OXK_API xk_ulong_t __oxkz_fdiv_qr_ui(xkz_rec *q, xkz_rec *r, const xkz_rec *n, xk_ulong_t d);
+OXK_API xk_ulong_t __oxkz_fdiv_ui(const xkz_rec *n, xk_ulong_t d);
+OXK_API void __oxkz_fdiv_q_2exp(xkz_rec *q, const xkz_rec *n, xk_bitcount_t b);
+OXK_API void __oxkz_fdiv_r_2exp(xkz_rec *r, const xkz_rec *n, xk_bitcount_t b);
+
+OXK_API void __oxkz_cdiv_q(xkz_rec *q, const xkz_rec *n, const xkz_rec *d);
+OXK_API void __oxkz_cdiv_r(xkz_rec *r, const xkz_rec *n, const xkz_rec *d);
+OXK_API void __oxkz_cdiv_qr(xkz_rec *q, xkz_rec *r, const xkz_rec *n, const xkz_rec *d);
+OXK_API xk_ulong_t __oxkz_cdiv_q_ui(xkz_rec *q, const xkz_rec *n, xk_ulong_t d);
+OXK_API xk_ulong_t __oxkz_cdiv_r_ui(xkz_rec *r, const xkz_rec *n, xk_ulong_t d);
+OXK_API xk_ulong_t __oxkz_cdiv_qr_ui(xkz_rec *q, xkz_rec *r, const xkz_rec *n, xk_ulong_t d);
+OXK_API xk_ulong_t __oxkz_cdiv_ui(const xkz_rec *n, xk_ulong_t d);
+OXK_API void __oxkz_cdiv_q_2exp(xkz_rec *q, const xkz_rec *n, xk_bitcount_t b);
+OXK_API void __oxkz_cdiv_r_2exp(xkz_rec *r, const xkz_rec *n, xk_bitcount_t b);
+
+/* r = N mod |D|, in [0, |D|). */
+OXK_API void __oxkz_mod(xkz_rec *r, const xkz_rec *n, const xkz_rec *d);
+/* Exact quotients: D must divide N (divexact_gcd: D > 0). */
+OXK_API void __oxkz_divexact(xkz_rec *q, const xkz_rec *n, const xkz_rec *d);
+OXK_API void __oxkz_divexact_ui(xkz_rec *q, const xkz_rec *n, xk_ulong_t d);
+OXK_API void __oxkz_divexact_gcd(xkz_rec *q, const xkz_rec *n, const xkz_rec *d);
+
+/* Non-zero exactly when D divides N (0 divides only 0), and when a and c
+ * are congruent modulo d (modulo 0: a = c). */
+OXK_API int __oxkz_divisible_p(const xkz_rec *n, const xkz_rec *d);
+OXK_API int __oxkz_divisible_ui_p(const xkz_rec *n, xk_ulong_t d);
+OXK_API int __oxkz_divisible_2exp_p(const xkz_rec *n, xk_bitcount_t b);
+OXK_API int __oxkz_congruent_p(const xkz_rec *a, const xkz_rec *c, const xkz_rec *d);
+OXK_API int __oxkz_congruent_ui_p(const xkz_rec *a, xk_ulong_t c, xk_ulong_t d);
+OXK_API int __oxkz_congruent_2exp_p(const xkz_rec *a, const xkz_rec *c, xk_bitcount_t b);
+
+/* ---- Integers: text and doubles ---- */
+
+/* Output bases: 0 (10), 2..36 lower case, -2..-36 upper case, 37..62 the
+ * 62-character alphabet; others give null / 0. Input bases: 0 (from the
+ * prefix 0x, 0b or 0), 2..62. */
+OXK_API char *__oxkz_get_str(char *str, int base, const xkz_rec *z);
+OXK_API int __oxkz_set_str(xkz_rec *z, const char *str, int base);
+OXK_API int __oxkz_init_set_str(xkz_rec *z, const char *str, int base);
+OXK_API size_t __oxkz_out_str(FILE *stream, int base, const xkz_rec *z);
+OXK_API size_t __oxkz_inp_str(xkz_rec *z, FILE *stream, int base);
+OXK_API size_t __oxkz_inp_str_nowhite(xkz_rec *z, FILE *stream, int base, int c, size_t nread);
+/* Digits of abs(z) in base 2..62: exact or one too large. */
+OXK_API size_t __oxkz_sizeinbase(const xkz_rec *z, int base);
+OXK_API double __oxkz_get_d(const xkz_rec *z);
+OXK_API double __oxkz_get_d_2exp(xk_slong_t *exp, const xkz_rec *z);
+OXK_API void __oxkz_set_d(xkz_rec *z, double d);
+OXK_API void __oxkz_init_set_d(xkz_rec *z, double d);
+OXK_API int __oxkz_cmp_d(const xkz_rec *z, double d);
+OXK_API int __oxkz_cmpabs_d(const xkz_rec *z, double d);
+OXK_API void __oxkz_set_q(xkz_rec *z, const xkq_rec *q);
+OXK_API void __oxkz_dump(const xkz_rec *z);
 
 /* ---- Integers: import, export, raw streams ------------------------------- */
 
