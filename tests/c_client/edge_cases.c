@@ -181,10 +181,63 @@ static void integers(void) {
   __oxk_set_memory_functions(NULL, NULL, NULL);
 }
 
+/* Export, import, raw write and read back, byte-exact with the portable
+ * format, for values of every sign and of one and several limbs. */
+static void binary_forms(void) {
+  static const xk_limb_t two32[2] = {0, 1}, wide[3] = {0x89ABCDEFu, 0x01234567u, 0x00FF0000u};
+  static const unsigned char raw_minus_1[5] = {0xFF, 0xFF, 0xFF, 0xFF, 0x01};
+  static const unsigned char raw_2_32[9] = {0, 0, 0, 5, 1, 0, 0, 0, 0};
+  unsigned char bytes[16], *block;
+  size_t count;
+  xkz_rec z, back;
+  FILE *f;
+  int sign;
+
+  __oxkz_inits(&z, &back, (xkz_rec *)NULL);
+  __oxkz_set_ui(&z, 0x0102u);
+  __oxkz_mul_2exp(&z, &z, 24); /* 0x0102000000 */
+  CHECK(__oxkz_export(bytes, &count, 1, 1, 0, 0, &z) == bytes && count == 5);
+  CHECK(bytes[0] == 1 && bytes[1] == 2 && bytes[4] == 0);
+  __oxkz_import(&back, count, 1, 1, 0, 0, bytes);
+  CHECK(__oxkz_cmp(&z, &back) == 0 && sound(&back));
+  block = (unsigned char *)__oxkz_export(NULL, &count, -1, 2, 1, 4, &z);
+  CHECK(count == 3); /* 33 bits in 12-bit words */
+  __oxkz_import(&back, count, -1, 2, 1, 4, block);
+  CHECK(__oxkz_cmp(&z, &back) == 0);
+  (*__oxk_free_func)(block, count * 2);
+
+  f = tmpfile();
+  CHECK(f != NULL);
+  if (f == NULL) return;
+  __oxkz_set_si(&z, -1);
+  CHECK(__oxkz_out_raw(f, &z) == 5);
+  set_limbs(&z, 2, two32);
+  CHECK(__oxkz_out_raw(f, &z) == 9);
+  for (sign = 1; sign >= -1; sign -= 2) {
+    set_limbs(&z, 3 * sign, wide);
+    CHECK(__oxkz_out_raw(f, &z) == 4 + 11);
+  }
+  rewind(f);
+  CHECK(fread(bytes, 1, 5, f) == 5 && memcmp(bytes, raw_minus_1, 5) == 0);
+  CHECK(fread(bytes, 1, 9, f) == 9 && memcmp(bytes, raw_2_32, 9) == 0);
+  rewind(f);
+  CHECK(__oxkz_inp_raw(&back, f) == 5 && __oxkz_cmp_si(&back, -1) == 0);
+  CHECK(__oxkz_inp_raw(&back, f) == 9 && back._xk_size == 2 && back._xk_d[1] == 1);
+  for (sign = 1; sign >= -1; sign -= 2) {
+    set_limbs(&z, 3 * sign, wide);
+    CHECK(__oxkz_inp_raw(&back, f) == 15 && __oxkz_cmp(&back, &z) == 0 && sound(&back));
+  }
+  CHECK(__oxkz_inp_raw(&back, f) == 0); /* end of stream: the value stays */
+  CHECK(__oxkz_cmp(&back, &z) == 0);
+  fclose(f);
+  __oxkz_clears(&z, &back, (xkz_rec *)NULL);
+}
+
 int main(void) {
   CHECK(strcmp(__oxk_version, "5.0.0") == 0);
   CHECK(__oxk_bits_per_limb == 32);
   limb_vectors();
   integers();
+  binary_forms();
   return failures == 0 ? 0 : 1;
 }
