@@ -1,0 +1,31 @@
+// Conversion through the library's text writer, which is subquadratic for
+// long numbers; the summary form is cut from the full text.
+#include "format.hpp"
+
+#include <vector>
+
+namespace oxkcalc {
+namespace {
+
+std::string integer_text(const Integer& z, int base) {
+  // The writer needs sizeinbase + 2 bytes: the digits, a sign and the NUL.
+  std::vector<char> buf(__oxkz_sizeinbase(z.get(), base) + 2);
+  __oxkz_get_str(buf.data(), base, z.get());
+  return std::string(buf.data());
+}
+
+std::string shorten(std::string text, std::size_t edge) {
+  std::size_t sign = !text.empty() && text[0] == '-';
+  std::size_t digits = text.size() - sign;
+  if (edge == 0 || digits <= 2 * edge + 3) return text;
+  return text.substr(0, sign + edge) + "..." + text.substr(text.size() - edge) + " (" +
+         std::to_string(digits) + " digits)";
+}
+
+}  // namespace
+
+std::string format_value(const Value& v, const OutputFormat& fmt) {
+  return std::visit([&](const auto& x) { return shorten(integer_text(x, fmt.base), fmt.edge); }, v);
+}
+
+}  // namespace oxkcalc

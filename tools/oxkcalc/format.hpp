@@ -1,0 +1,21 @@
+// The text of a result: in full in any base from 2 to 62, or, for long
+// results, shortened to the first and last digits and the digit count.
+#pragma once
+
+#include "value.hpp"
+
+#include <cstddef>
+#include <string>
+
+namespace oxkcalc {
+
+struct OutputFormat {
+  int base = 10;
+  // 0: print in full. Otherwise a result of more than 2 * edge + 3 digits
+  // prints as its first and last edge digits and its number of digits.
+  std::size_t edge = 0;
+};
+
+std::string format_value(const Value& v, const OutputFormat& fmt);
+
+}  // namespace oxkcalc

@@ -1,0 +1,33 @@
+// Splits one line of input into tokens. A number token is the maximal run of
+// letters and digits that starts with a digit; its text is read later by the
+// library's base-0 parser, which takes the 0x, 0b and 0 prefixes.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace oxkcalc {
+
+enum class Tok {
+  Number, Ident,
+  Plus, Minus, Star, Slash, Percent, Shl, Shr,
+  Amp, Pipe, Caret, Tilde,
+  Lt, Le, Gt, Ge, EqEq, Ne,
+  Assign, LParen, RParen, Comma,
+  End,
+};
+
+struct Token {
+  Tok kind;
+  std::string_view text;  // a view into the line being tokenized
+  int column;             // 1-based
+};
+
+// Throws CalcError on a character that starts no token.
+std::vector<Token> tokenize(std::string_view line);
+
+// How a token reads in a message: 'text', or "end of input".
+std::string describe(const Token& t);
+
+}  // namespace oxkcalc
