@@ -56,8 +56,9 @@ void sqr_basecase(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n, const xk_limb
   __oxkn_sqr_basecase(rp, up, n);
 }
 
-BENCHMARK(product<__oxkn_mul_basecase, false>)->Name("mul_basecase")->DenseRange(8, 20, 4)->Arg(19);
-BENCHMARK(product<ref::mul, false>)->Name("ref_mul")->DenseRange(8, 20, 4)->Arg(19);
+// 10 and 11 limbs: the pieces the Toom-2 levels of a 128-limb product end on.
+BENCHMARK(product<__oxkn_mul_basecase, false>)->Name("mul_basecase")->DenseRange(8, 20, 4)->Arg(10)->Arg(11)->Arg(19);
+BENCHMARK(product<ref::mul, false>)->Name("ref_mul")->DenseRange(8, 20, 4)->Arg(10)->Arg(11)->Arg(19);
 // The square against the general product on the same operand; both count
 // n^2 limb products, so their per-product figures compare directly.
 BENCHMARK(product<sqr_basecase, true>)->Name("sqr_basecase")->DenseRange(8, 19, 4)->DenseRange(20, 29);

@@ -90,6 +90,11 @@ void mul_cutoff_sizes(benchmark::internal::Benchmark *b) {
 void sqr_cutoff_sizes(benchmark::internal::Benchmark *b) {
   for (int64_t n : {30, 101, 154, 222, 547, 5760}) b->Arg(n - 1)->Arg(n);
 }
+// The Toom-2 levels inside a 128-limb product (Toom-3 pieces of 44 limbs,
+// then 22 and 11).
+void toom_piece_sizes(benchmark::internal::Benchmark *b) {
+  for (int64_t n : {11, 22, 44}) b->Arg(n);
+}
 void reference_sizes(benchmark::internal::Benchmark *b) {
   for (int64_t n : {10, 20, 50, 100, 200, 500, 1000, 2000, 5000}) b->Arg(n);
 }
@@ -110,6 +115,8 @@ BENCHMARK(mul_basecase)->Name("mul_basecase")->Apply(reference_sizes)->Unit(benc
 BENCHMARK(sqr_basecase)->Name("sqr_basecase")->Apply(reference_sizes)->Unit(benchmark::kNanosecond);
 BENCHMARK(mul_n)->Name("mul_n_field")->Apply(field_sizes)->Unit(benchmark::kNanosecond);
 BENCHMARK(sqr)->Name("sqr_field")->Apply(field_sizes)->Unit(benchmark::kNanosecond);
+BENCHMARK(mul_n)->Name("mul_n_toom_pieces")->Apply(toom_piece_sizes)->Unit(benchmark::kNanosecond);
+BENCHMARK(sqr)->Name("sqr_toom_pieces")->Apply(toom_piece_sizes)->Unit(benchmark::kNanosecond);
 BENCHMARK(mul_n)->Name("mul_n_cutoffs")->Apply(mul_cutoff_sizes)->Unit(benchmark::kNanosecond);
 BENCHMARK(sqr)->Name("sqr_cutoffs")->Apply(sqr_cutoff_sizes)->Unit(benchmark::kNanosecond);
 BENCHMARK(mul_unbalanced)->Name("mul_unbalanced")->Apply(unbalanced_shapes)->Unit(benchmark::kNanosecond);

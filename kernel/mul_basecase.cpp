@@ -3,8 +3,8 @@
 // per limb of vp. The wide body takes up in words of two limbs and vp four
 // limbs at a time, as two words: each pass adds two rows of words, one
 // 64x64-bit product doing the work of four limb products, and keeps the
-// two-word carry between them in registers; an odd top limb of up is one
-// more row, of vp.
+// two-word carry between them in registers; an odd top limb of up is folded
+// into the end of each pass (a limb times the pass's multiplier words).
 #include "kernel/mul_kernels.hpp"
 #include "kernel/mul_row.hpp"
 
@@ -22,25 +22,81 @@ void mul_basecase(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_lim
 namespace oxk::wide {
 namespace {
 
-// Rows for nv = 1..4 multiplier limbs at once against the ue limbs of up
-// (ue even): one row of one limb, one row of a word, or two rows of words
-// (the second possibly of one limb). The nv-limb high part is written at
-// rp[ue..ue+nv), limbs no earlier row has written.
+// Rows for nv = 1..4 multiplier limbs at once against the un limbs of up:
+// one row of one limb, one row of a word, or two rows of words (the second
+// possibly of one limb). The high part is written at rp[un..un+nv), limbs no
+// earlier row has written; AddMul adds to rp[0..un) only.
+//
+// Two rows of words run over the even part of up, ue limbs; an odd top limb
+// u of up then joins the pass: with the pass's carry c0 + c1 X at limb ue
+// (X = 2^64) and the limb r the previous pass left there,
+//   r + c0 + c1 X + u (w0 + w1 X) < B^5 (the exact rest of the pass),
+// two more products and no row of its own.
 template <RowOp Op>
-inline void rows(xk_limb_t *rp, const xk_limb_t *up, xk_size_t ue, const xk_limb_t *vp, xk_size_t nv) {
+inline void rows(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_limb_t *vp, xk_size_t nv) {
   if (nv == 1) {
-    rp[ue] = static_cast<xk_limb_t>(row<Op>(rp, up, ue, vp[0], 0));
-  } else if (nv == 2) {
-    store_word(rp + ue, row<Op>(rp, up, ue, load_word(vp), 0));
-  } else {
-    uint64_t c0 = 0, c1 = 0;
-    row2<Op>(rp, up, ue / 2, load_word(vp), nv == 3 ? vp[2] : load_word(vp + 2), c0, c1);
-    store_word(rp + ue, c0);
-    if (nv == 3)
-      rp[ue + 2] = static_cast<xk_limb_t>(c1);  // the value is below B^(ue+3)
-    else
-      store_word(rp + ue + 2, c1);
+    rp[un] = static_cast<xk_limb_t>(row<Op>(rp, up, un, vp[0], 0));
+    return;
   }
+  if (nv == 2) {
+    store_word(rp + un, row<Op>(rp, up, un, load_word(vp), 0));
+    return;
+  }
+  const xk_size_t ue = un & ~xk_size_t{1};
+  const uint64_t w0 = load_word(vp), w1 = nv == 3 ? vp[2] : load_word(vp + 2);
+  uint64_t c0 = 0, c1 = 0;
+  row2<Op>(rp, up, ue / 2, w0, w1, c0, c1);
+  if (un & 1) {
+    const uint64_t u = up[ue];
+    uint64_t c2;
+#if OXK_X86_64_ASM
+    // The same sums with one flag chain per product; c2 stays below 2^32.
+    __asm__("xorl %k[c2], %k[c2]\n\t"
+            "movq %[u], %%rax\n\t"
+            "mulq %[w0]\n\t"
+            "addq %%rax, %[c0]\n\t"
+            "adcq %%rdx, %[c1]\n\t"
+            "adcq $0, %[c2]\n\t"
+            "movq %[u], %%rax\n\t"
+            "mulq %[w1]\n\t"
+            "addq %%rax, %[c1]\n\t"
+            "adcq %%rdx, %[c2]\n\t"
+            : [c0] "+r"(c0), [c1] "+r"(c1), [c2] "=&r"(c2)
+            : [u] "r"(u), [w0] "r"(w0), [w1] "r"(w1)
+            : "rax", "rdx", "cc");
+    if constexpr (Op == RowOp::AddMul)
+      __asm__("addq %[r], %[c0]\n\t"
+              "adcq $0, %[c1]\n\t"
+              "adcq $0, %[c2]\n\t"
+              : [c0] "+r"(c0), [c1] "+r"(c1), [c2] "+r"(c2)
+              : [r] "r"(static_cast<uint64_t>(rp[ue]))
+              : "cc");
+#else
+    uint64_t lo0, hi0 = mul_hi(u, w0, lo0), lo1, c = 0;
+    c2 = mul_hi(u, w1, lo1);
+    c0 = add_carry(c0, lo0, c);
+    c1 = add_carry(c1, hi0, c);
+    c2 += c;  // below 2^32 throughout: the sum is below B^5
+    c = 0;
+    c1 = add_carry(c1, lo1, c);
+    c2 += c;
+    if constexpr (Op == RowOp::AddMul) {
+      c = 0;
+      c0 = add_carry(c0, rp[ue], c);
+      c1 = add_carry(c1, 0, c);
+      c2 += c;
+    }
+#endif
+    store_word(rp + ue, c0);
+    store_word(rp + ue + 2, c1);
+    if (nv == 4) rp[ue + 4] = static_cast<xk_limb_t>(c2);  // else c2 = 0: the pass is below B^(un+3)
+    return;
+  }
+  store_word(rp + ue, c0);
+  if (nv == 3)
+    rp[ue + 2] = static_cast<xk_limb_t>(c1);  // the value is below B^(ue+3)
+  else
+    store_word(rp + ue + 2, c1);
 }
 
 }  // namespace
@@ -60,14 +116,11 @@ void mul_basecase(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_lim
       store_word(rp + 2, static_cast<uint64_t>(p >> 64));
     return;
   }
-  // The even part of up, ue limbs, against four multiplier limbs per pass
-  // (two words, one 64x64-bit product per four limb products).
-  const xk_size_t ue = un & ~xk_size_t{1};
-  rows<RowOp::Mul>(rp, up, ue, vp, vn < 4 ? vn : 4);
-  // Invariant: rp[0..ue+j) = up[0..ue) * vp[0..j).
-  for (xk_size_t j = 4; j < vn; j += 4) rows<RowOp::AddMul>(rp + j, up, ue, vp + j, vn - j < 4 ? vn - j : 4);
-  // An odd un: the top limb of up times vp, one row at limb un-1.
-  if (un & 1) rp[un - 1 + vn] = static_cast<xk_limb_t>(row<RowOp::AddMul>(rp + un - 1, vp, vn, up[un - 1], 0));
+  // Four multiplier limbs per pass (two words, one 64x64-bit product per
+  // four limb products).
+  rows<RowOp::Mul>(rp, up, un, vp, vn < 4 ? vn : 4);
+  // Invariant: rp[0..un+j) = up * vp[0..j).
+  for (xk_size_t j = 4; j < vn; j += 4) rows<RowOp::AddMul>(rp + j, up, un, vp + j, vn - j < 4 ? vn - j : 4);
 }
 
 }  // namespace oxk::wide

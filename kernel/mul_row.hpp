@@ -274,6 +274,74 @@ inline uint64_t four_word_rounds(xk_limb_t *&rp, const xk_limb_t *&up, uint64_t 
 }
 #endif
 
+#if OXK_X86_64_ASM
+// The last words of a row (k >= 1 of them, fewer than four after the
+// rounds), one word per step with the carry in rdx; rp and up advance past
+// them. The product's low word meets rp (addmul: added, submul: subtracted,
+// its carry or borrow into hi) before the incoming carry, as in the rounds.
+template <RowOp Op>
+inline uint64_t one_word_steps(xk_limb_t *&rp, const xk_limb_t *&up, uint64_t k, uint64_t w, uint64_t cy) {
+  uint64_t t;
+  if constexpr (Op == RowOp::Mul) {
+    __asm__ volatile(
+        "1:\n\t"
+        "movq (%[up]), %%rax\n\t"
+        "mulq %[w]\n\t"
+        "addq %[cy], %%rax\n\t"
+        "adcq $0, %%rdx\n\t"
+        "movq %%rax, (%[rp])\n\t"
+        "movq %%rdx, %[cy]\n\t"
+        "leaq 8(%[up]), %[up]\n\t"
+        "leaq 8(%[rp]), %[rp]\n\t"
+        "decq %[k]\n\t"
+        "jnz 1b\n\t"
+        : [rp] "+r"(rp), [up] "+r"(up), [k] "+r"(k), [cy] "+r"(cy)
+        : [w] "rm"(w)
+        : "rax", "rdx", "cc", "memory");
+    (void)t;
+  } else if constexpr (Op == RowOp::AddMul) {
+    __asm__ volatile(
+        "1:\n\t"
+        "movq (%[up]), %%rax\n\t"
+        "mulq %[w]\n\t"
+        "addq (%[rp]), %%rax\n\t"
+        "adcq $0, %%rdx\n\t"
+        "addq %[cy], %%rax\n\t"
+        "adcq $0, %%rdx\n\t"
+        "movq %%rax, (%[rp])\n\t"
+        "movq %%rdx, %[cy]\n\t"
+        "leaq 8(%[up]), %[up]\n\t"
+        "leaq 8(%[rp]), %[rp]\n\t"
+        "decq %[k]\n\t"
+        "jnz 1b\n\t"
+        : [rp] "+r"(rp), [up] "+r"(up), [k] "+r"(k), [cy] "+r"(cy)
+        : [w] "rm"(w)
+        : "rax", "rdx", "cc", "memory");
+    (void)t;
+  } else {
+    __asm__ volatile(
+        "1:\n\t"
+        "movq (%[up]), %%rax\n\t"
+        "mulq %[w]\n\t"
+        "movq (%[rp]), %[t]\n\t"
+        "subq %%rax, %[t]\n\t"
+        "adcq $0, %%rdx\n\t"
+        "subq %[cy], %[t]\n\t"
+        "adcq $0, %%rdx\n\t"
+        "movq %[t], (%[rp])\n\t"
+        "movq %%rdx, %[cy]\n\t"
+        "leaq 8(%[up]), %[up]\n\t"
+        "leaq 8(%[rp]), %[rp]\n\t"
+        "decq %[k]\n\t"
+        "jnz 1b\n\t"
+        : [rp] "+r"(rp), [up] "+r"(up), [k] "+r"(k), [cy] "+r"(cy), [t] "=&r"(t)
+        : [w] "rm"(w)
+        : "rax", "rdx", "cc", "memory");
+  }
+  return cy;
+}
+#endif
+
 // Two-word step of a two-word multiplier: one word u of the multiplicand, the
 // word r it lands on (Mul: none), and the carry (c0, c1) of two words.
 //   r + u w0 + c0 + (u w1 + c1) X < X^3, X = 2^64,
@@ -386,8 +454,12 @@ inline uint64_t row(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n, uint64_t w,
     words &= 3;
   }
 #endif
+#if OXK_X86_64_ASM
+  if (words > 0) cy = one_word_steps<Op>(rp, up, static_cast<uint64_t>(words), w, cy);
+#else
   // Invariant: the words done so far plus cy * 2^(64 i) are the exact row.
   for (; words > 0; --words, rp += 2, up += 2) word_step<Op>(rp, up, w, cy);
+#endif
   if (n & 1) cy = limb_step<Op>(rp, up, w, cy);
   return cy;
 }

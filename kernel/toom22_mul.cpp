@@ -30,6 +30,12 @@ extern "C" void __oxkn_toom22_mul(xk_limb_t *pp, const xk_limb_t *ap, xk_size_t 
   else
     __oxkn_mul_basecase(vm1, pp, n, pp + n, n);
 
+  // pp[0..2n) = a0 b0.
+  if (n >= static_cast<xk_size_t>(oxk::MUL_TOOM22_CUTOFF))
+    __oxkn_toom22_mul(pp, a0, n, b0, n, ws);
+  else
+    __oxkn_mul_basecase(pp, a0, n, b0, n);
+
   // pp[2n..2n+s+t) = a1 b1.
   xk_limb_t *const vinf = pp + 2 * n;
   if (t < s) {
@@ -46,12 +52,6 @@ extern "C" void __oxkn_toom22_mul(xk_limb_t *pp, const xk_limb_t *ap, xk_size_t 
   } else {
     __oxkn_mul_basecase(vinf, a1, s, b1, s);
   }
-
-  // pp[0..2n) = a0 b0.
-  if (n >= static_cast<xk_size_t>(oxk::MUL_TOOM22_CUTOFF))
-    __oxkn_toom22_mul(pp, a0, n, b0, n, ws);
-  else
-    __oxkn_mul_basecase(pp, a0, n, b0, n);
 
   oxk::toom::toom2_interpolate(pp, n, s + t, vm1, vm1_neg);
 }

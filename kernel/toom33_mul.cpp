@@ -21,23 +21,23 @@ namespace {
 bool evaluate(xk_limb_t *v1, xk_limb_t *vm1, xk_limb_t *v2, const xk_limb_t *xp, xk_size_t n, xk_size_t s,
               xk_limb_t *tp) {
   const xk_limb_t *x0 = xp, *x1 = xp + n, *x2 = xp + 2 * n;
-  const xk_limb_t h = __oxkn_add(tp, x0, n, x2, s);
+  const xk_limb_t h = oxk::toom::add_nm(tp, x0, n, x2, s);
   bool neg;
-  if (h == 0 && __oxkn_cmp(tp, x1, n) < 0) {
-    __oxkn_sub_n(vm1, x1, tp, n);
+  if (h == 0 && oxk::toom::less_n(tp, x1, n)) {
+    oxk::toom::sub_n(vm1, x1, tp, n);
     vm1[n] = 0;
     neg = true;
   } else {
-    vm1[n] = h - __oxkn_sub_n(vm1, tp, x1, n);
+    vm1[n] = h - oxk::toom::sub_n(vm1, tp, x1, n);
     neg = false;
   }
-  v1[n] = h + __oxkn_add_n(v1, tp, x1, n);
+  v1[n] = h + oxk::toom::add_n(v1, tp, x1, n);
 
-  // v2 = 2 (x2 + v1) - x0, top limb at most 6.
-  xk_limb_t cy = __oxkn_add(v2, v1, n, x2, s);
+  // v2 = 2 (x2 + v1) - x0, top limb at most 6; the doubling adds v2 to itself.
+  xk_limb_t cy = oxk::toom::add_nm(v2, v1, n, x2, s);
   xk_limb_t top = v1[n] + cy;
-  top = 2 * top + __oxkn_lshift(v2, v2, n, 1);
-  top -= __oxkn_sub_n(v2, v2, x0, n);
+  top = 2 * top + oxk::toom::add_n(v2, v2, v2, n);
+  top -= oxk::toom::sub_n(v2, v2, x0, n);
   v2[n] = top;
   return neg;
 }

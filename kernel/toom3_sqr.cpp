@@ -31,17 +31,17 @@ extern "C" void __oxkn_toom3_sqr(xk_limb_t *pp, const xk_limb_t *ap, xk_size_t a
 
   // T = a0 + a2 in scratch[0..n); A(1) = T + a1, |A(-1)| = |T - a1|,
   // A(2) = 2 (a2 + A(1)) - a0.
-  const xk_limb_t h = __oxkn_add(scratch, a0, n, a2, s);
-  if (h == 0 && __oxkn_cmp(scratch, a1, n) < 0) {
-    __oxkn_sub_n(asm1, a1, scratch, n);
+  const xk_limb_t h = oxk::toom::add_nm(scratch, a0, n, a2, s);
+  if (h == 0 && oxk::toom::less_n(scratch, a1, n)) {
+    oxk::toom::sub_n(asm1, a1, scratch, n);
     asm1[n] = 0;
   } else {
-    asm1[n] = h - __oxkn_sub_n(asm1, scratch, a1, n);
+    asm1[n] = h - oxk::toom::sub_n(asm1, scratch, a1, n);
   }
-  as1[n] = h + __oxkn_add_n(as1, scratch, a1, n);
-  xk_limb_t top = as1[n] + __oxkn_add(as2, as1, n, a2, s);
-  top = 2 * top + __oxkn_lshift(as2, as2, n, 1);
-  top -= __oxkn_sub_n(as2, as2, a0, n);
+  as1[n] = h + oxk::toom::add_n(as1, scratch, a1, n);
+  xk_limb_t top = as1[n] + oxk::toom::add_nm(as2, as1, n, a2, s);
+  top = 2 * top + oxk::toom::add_n(as2, as2, as2, n);  // the doubling
+  top -= oxk::toom::sub_n(as2, as2, a0, n);
   as2[n] = top;
 
   xk_limb_t *const vm1 = scratch, *const v2 = scratch + 2 * n + 1;

@@ -1,5 +1,6 @@
 // Inline helpers shared by the Toom-Cook products and the product dispatch:
-// bounded carry propagation, the absolute difference of two pieces, the Toom-2
+// short carry chains and comparisons, bounded carry propagation, the absolute
+// difference of two pieces, the Toom-2
 // interpolation (shared by the product and the squaring), and the piece sizes
 // and scratch of the small members when they are called directly.
 #pragma once
@@ -7,10 +8,53 @@
 #include <cstdint>
 
 #include "core/cutoffs.hpp"
+#include "kernel/carry_chain.hpp"
+#include "kernel/linear.hpp"
 #include "kernel/propagate.hpp"
 #include "oxken.h"
 
 namespace oxk::toom {
+
+// The carry chains of the small members, inline: their vectors are a few
+// words long, where a call and its dispatch cost as much as the chain itself.
+inline xk_limb_t add_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n) {
+#if OXK_WIDE
+  if (n >= 4) return carry_chain<false>(rp, up, vp, n, 0);
+#endif
+  return portable::add_n(rp, up, vp, n, 0);
+}
+inline xk_limb_t sub_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n) {
+#if OXK_WIDE
+  if (n >= 4) return carry_chain<true>(rp, up, vp, n, 0);
+#endif
+  return portable::sub_n(rp, up, vp, n, 0);
+}
+// True when up[0..n) < vp[0..n).
+inline bool less_n(const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n) {
+  while (n > 0) {
+    --n;
+    if (up[n] != vp[n]) return up[n] < vp[n];
+  }
+  return false;
+}
+// rp[0..n) = up[0..n) + vp[0..m) (1 <= m <= n); returns the carry out.
+inline xk_limb_t add_nm(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n, const xk_limb_t *vp, xk_size_t m) {
+  xk_limb_t cy = add_n(rp, up, vp, m);
+  xk_size_t i = m;
+  for (; cy != 0 && i < n; ++i) {
+    rp[i] = up[i] + 1;
+    cy = rp[i] == 0;
+  }
+  if (rp != up)
+    for (; i < n; ++i) rp[i] = up[i];
+  return cy;
+}
+// rp[0..n) += up[0..m) in place (m <= n); returns the carry out of limb n.
+inline xk_limb_t add_in_place(xk_limb_t *rp, xk_size_t n, const xk_limb_t *up, xk_size_t m) {
+  xk_limb_t cy = add_n(rp, rp, up, m);
+  for (xk_size_t i = m; cy != 0 && i < n; ++i) cy = ++rp[i] == 0;
+  return cy;
+}
 
 // Adds (subtracts) c at p[0] within {p, len}: a carry or borrow out of the top
 // is dropped (it cancels against a pending one of the opposite sign). Nothing
@@ -28,11 +72,11 @@ inline void decr_n(xk_limb_t *p, xk_size_t len, xk_limb_t c) {
 // above are zeroed), which keeps a difference of unequal pieces at m limbs.
 inline bool abs_sub(xk_limb_t *rp, const xk_limb_t *a0, xk_size_t n, const xk_limb_t *a1, xk_size_t m) {
   if (m == n) {
-    if (__oxkn_cmp(a0, a1, n) < 0) {
-      __oxkn_sub_n(rp, a1, a0, n);
+    if (less_n(a0, a1, n)) {
+      sub_n(rp, a1, a0, n);
       return true;
     }
-    __oxkn_sub_n(rp, a0, a1, n);
+    sub_n(rp, a0, a1, n);
     return false;
   }
   bool high_zero = true;
@@ -41,8 +85,8 @@ inline bool abs_sub(xk_limb_t *rp, const xk_limb_t *a0, xk_size_t n, const xk_li
       high_zero = false;
       break;
     }
-  if (high_zero && __oxkn_cmp(a0, a1, m) < 0) {
-    __oxkn_sub_n(rp, a1, a0, m);
+  if (high_zero && less_n(a0, a1, m)) {
+    sub_n(rp, a1, a0, m);
     __oxkn_zero(rp + m, n - m);
     return true;
   }
@@ -58,14 +102,14 @@ inline bool abs_sub(xk_limb_t *rp, const xk_limb_t *a0, xk_size_t n, const xk_li
 // The carries k2 (at limb 2n) and k1 (at limb 3n, possibly -1) go in last; a
 // carry out of k2's run meets k1 = -1 and cancels, so neither run leaves pp.
 inline void toom2_interpolate(xk_limb_t *pp, xk_size_t n, xk_size_t len, const xk_limb_t *vm1, bool vm1_neg) {
-  xk_limb_t k1 = __oxkn_add_n(pp + 2 * n, pp + n, pp + 2 * n, n);
-  xk_limb_t k2 = k1 + __oxkn_add_n(pp + n, pp + 2 * n, pp, n);
-  if (len > n) k1 += __oxkn_add(pp + 2 * n, pp + 2 * n, n, pp + 3 * n, len - n);
+  xk_limb_t k1 = add_n(pp + 2 * n, pp + n, pp + 2 * n, n);
+  xk_limb_t k2 = k1 + add_n(pp + n, pp + 2 * n, pp, n);
+  if (len > n) k1 += add_in_place(pp + 2 * n, n, pp + 3 * n, len - n);
   bool k1_neg = false;
   if (vm1_neg) {
-    k1 += __oxkn_add_n(pp + n, pp + n, vm1, 2 * n);
+    k1 += add_n(pp + n, pp + n, vm1, 2 * n);
   } else {
-    const xk_limb_t bw = __oxkn_sub_n(pp + n, pp + n, vm1, 2 * n);
+    const xk_limb_t bw = sub_n(pp + n, pp + n, vm1, 2 * n);
     if (bw > k1)
       k1_neg = true;  // k1 = 0 and a borrow: k1 becomes -1
     else
