@@ -46,20 +46,8 @@ xk_limb_t __oxkn_dcpi1_div_qr_n(xk_limb_t *qp, xk_limb_t *np, const xk_limb_t *d
   using namespace oxk;
   const xk_size_t lo = n >> 1, hi = n - lo;
 
-  // Top half: {np + 2lo, 2hi} by the top hi divisor limbs, then the product of
-  // its quotient with the low lo divisor limbs.
-  xk_limb_t qh;
-  if (hi < DC_DIV_QR_CUTOFF)
-    qh = __oxkn_sbpi1_div_qr(qp + lo, np + 2 * lo, 2 * hi, dp + lo, hi, dinv->_xk_inv);
-  else
-    qh = __oxkn_dcpi1_div_qr_n(qp + lo, np + 2 * lo, dp + lo, hi, dinv, tp);
-  __oxkn_mul(tp, qp + lo, hi, dp, lo);
-  xk_limb_t cy = active::sub_n(np + lo, np + lo, tp, n, 0);
-  if (qh) cy += active::sub_n(np + n, np + n, dp, lo, 0);
-  while (cy) {
-    qh -= __oxkn_sub_1(qp + lo, qp + lo, hi, 1);
-    cy -= active::add_n(np + lo, np + lo, dp, n, 0);
-  }
+  // Top half: {np + 2lo, 2hi} by the top hi divisor limbs.
+  xk_limb_t qh = div::dc_top_half(qp, np, dp, n, dinv, tp);
 
   // Low half: {np + hi, 2lo} by the top lo divisor limbs, then the product
   // with the low hi limbs.
@@ -69,7 +57,7 @@ xk_limb_t __oxkn_dcpi1_div_qr_n(xk_limb_t *qp, xk_limb_t *np, const xk_limb_t *d
   else
     ql = __oxkn_dcpi1_div_qr_n(qp, np + hi, dp + hi, lo, dinv, tp);
   __oxkn_mul(tp, dp, hi, qp, lo);
-  cy = active::sub_n(np, np, tp, n, 0);
+  xk_limb_t cy = active::sub_n(np, np, tp, n, 0);
   if (ql) cy += active::sub_n(np + lo, np + lo, dp, hi, 0);
   while (cy) {
     __oxkn_sub_1(qp, qp, lo, 1);

@@ -15,18 +15,7 @@ xk_limb_t __oxkn_dcpi1_divappr_q_n(xk_limb_t *qp, xk_limb_t *np, const xk_limb_t
   const xk_size_t lo = n >> 1, hi = n - lo;
 
   // Exact top half, as in dcpi1_div_qr_n.
-  xk_limb_t qh;
-  if (hi < DC_DIV_QR_CUTOFF)
-    qh = __oxkn_sbpi1_div_qr(qp + lo, np + 2 * lo, 2 * hi, dp + lo, hi, dinv->_xk_inv);
-  else
-    qh = __oxkn_dcpi1_div_qr_n(qp + lo, np + 2 * lo, dp + lo, hi, dinv, tp);
-  __oxkn_mul(tp, qp + lo, hi, dp, lo);
-  xk_limb_t cy = active::sub_n(np + lo, np + lo, tp, n, 0);
-  if (qh) cy += active::sub_n(np + n, np + n, dp, lo, 0);
-  while (cy) {
-    qh -= __oxkn_sub_1(qp + lo, qp + lo, hi, 1);
-    cy -= active::add_n(np + lo, np + lo, dp, n, 0);
-  }
+  xk_limb_t qh = div::dc_top_half(qp, np, dp, n, dinv, tp);
 
   // Approximate low half; a top limb of 1 means the low quotient reached
   // B^lo, which the exact one cannot: saturate it.

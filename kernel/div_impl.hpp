@@ -196,4 +196,28 @@ inline xk_limb_t bdiv_qr_block(xk_limb_t *qp, xk_limb_t *np, const xk_limb_t *dp
   return __oxkn_dcpi1_bdiv_qr_n(qp, np, dp, n, dinv, tp);
 }
 
+
+// The top half of a 2n-by-n divide-and-conquer step, lo = floor(n/2) and
+// hi = n - lo: {np + 2lo, 2hi} divided by the top hi divisor limbs into
+// {qp + lo, hi}, then that quotient times the low lo divisor limbs taken off
+// {np + lo, n}, adding the divisor back while it borrows. Leaves the partial
+// remainder in {np + lo, n}; returns the quotient's high limb.
+inline xk_limb_t dc_top_half(xk_limb_t *qp, xk_limb_t *np, const xk_limb_t *dp, xk_size_t n,
+                             const xk_pi1_rec *dinv, xk_limb_t *tp) {
+  const xk_size_t lo = n >> 1, hi = n - lo;
+  xk_limb_t qh;
+  if (hi < DC_DIV_QR_CUTOFF)
+    qh = __oxkn_sbpi1_div_qr(qp + lo, np + 2 * lo, 2 * hi, dp + lo, hi, dinv->_xk_inv);
+  else
+    qh = __oxkn_dcpi1_div_qr_n(qp + lo, np + 2 * lo, dp + lo, hi, dinv, tp);
+  __oxkn_mul(tp, qp + lo, hi, dp, lo);
+  xk_limb_t cy = active::sub_n(np + lo, np + lo, tp, n, 0);
+  if (qh) cy += active::sub_n(np + n, np + n, dp, lo, 0);
+  while (cy) {
+    qh -= __oxkn_sub_1(qp + lo, qp + lo, hi, 1);
+    cy -= active::add_n(np + lo, np + lo, dp, n, 0);
+  }
+  return qh;
+}
+
 }  // namespace oxk::div
