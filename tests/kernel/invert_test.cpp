@@ -19,32 +19,12 @@
 namespace {
 
 using kernel_test::Guarded;
+using kernel_test::Scratch;
 using ref::Limbs;
 
 constexpr xk_limb_t MAX = 0xFFFFFFFF;
 
 xk_size_t sz(size_t n) { return static_cast<xk_size_t>(n); }
-
-// A scratch area of exactly n limbs followed by a guard zone; the sanitizer
-// build sees reads beyond the zone, the zone itself sees stray writes.
-class Scratch {
- public:
-  static constexpr size_t GUARD = 8;
-  static constexpr xk_limb_t FILL = 0x5EC0DE11;
-  explicit Scratch(size_t n) : n_(n), buf_(n + GUARD, 0xDEADBEEF) {
-    for (size_t i = n; i < n + GUARD; ++i) buf_[i] = FILL;
-  }
-  xk_limb_t *data() { return buf_.data(); }
-  bool intact() const {
-    for (size_t i = n_; i < n_ + GUARD; ++i)
-      if (buf_[i] != FILL) return false;
-    return true;
-  }
-
- private:
-  size_t n_;
-  Limbs buf_;
-};
 
 // How far I falls below the inverse of D: 0 when exact, 1 when one short, -1
 // when it is too large, 2 or more when it is further off (capped at 3).
@@ -100,7 +80,7 @@ TEST(NewtonInverse, InvertIsExactAtEverySize) {
       __oxkn_invert(ip.data(), d.data(), sz(n), scratch.data());
       ASSERT_EQ(inverse_deficit(ip.value(), d), 0) << "n=" << n;
       ASSERT_TRUE(ip.guards_intact()) << "n=" << n;
-      ASSERT_TRUE(scratch.intact()) << "n=" << n;
+      ASSERT_TRUE(scratch.guard_intact()) << "n=" << n;
     }
   }
 }
@@ -117,7 +97,7 @@ TEST(NewtonInverse, InvertapprIsExactOrOneShortAndSaysWhenShort) {
       ASSERT_TRUE(deficit == 0 || deficit == 1) << "n=" << n << " deficit " << deficit;
       if (flag == 0) ASSERT_EQ(deficit, 0) << "n=" << n << " claimed exact";
       ASSERT_TRUE(ip.guards_intact()) << "n=" << n;
-      ASSERT_TRUE(scratch.intact()) << "n=" << n;
+      ASSERT_TRUE(scratch.guard_intact()) << "n=" << n;
     }
   }
 }
@@ -170,7 +150,7 @@ TEST(NewtonInverseSlow, InvertAtSeveralThousandLimbs) {
       const xk_limb_t flag = __oxkn_invertappr(ip.data(), d.data(), sz(n), scratch.data());
       const int deficit = inverse_deficit(ip, d);
       ASSERT_TRUE(deficit == 0 || (deficit == 1 && flag != 0)) << "n=" << n;
-      ASSERT_TRUE(scratch.intact());
+      ASSERT_TRUE(scratch.guard_intact());
     }
   }
 }
@@ -206,7 +186,7 @@ TEST(BinaryInverse, InvertsModuloBnAroundTheLiftingCutoffs) {
       __oxkn_binvert(rp.data(), u.data(), sz(n), scratch.data());
       ASSERT_TRUE(inverts_modulo_bn(rp.value(), u)) << "n=" << n;
       ASSERT_TRUE(rp.guards_intact()) << "n=" << n;
-      ASSERT_TRUE(scratch.intact()) << "n=" << n;
+      ASSERT_TRUE(scratch.guard_intact()) << "n=" << n;
     }
   }
 }
@@ -226,7 +206,7 @@ TEST(BinaryInverseSlow, InvertsModuloBnAtTwentyThousandLimbs) {
   Scratch scratch(static_cast<size_t>(__oxkn_binvert_itch(sz(n))));
   __oxkn_binvert(rp.data(), u.data(), sz(n), scratch.data());
   EXPECT_TRUE(inverts_modulo_bn(rp, u));
-  EXPECT_TRUE(scratch.intact());
+  EXPECT_TRUE(scratch.guard_intact());
 }
 
 }  // namespace

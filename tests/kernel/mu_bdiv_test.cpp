@@ -20,30 +20,12 @@
 namespace {
 
 using kernel_test::Guarded;
+using kernel_test::Scratch;
 using ref::Limbs;
 
 constexpr xk_limb_t MAX = 0xFFFFFFFF;
 
 xk_size_t sz(size_t n) { return static_cast<xk_size_t>(n); }
-
-class Scratch {
- public:
-  static constexpr size_t GUARD = 8;
-  static constexpr xk_limb_t FILL = 0x5EC0DE11;
-  explicit Scratch(size_t n) : n_(n), buf_(n + GUARD, 0xDEADBEEF) {
-    for (size_t i = n; i < n + GUARD; ++i) buf_[i] = FILL;
-  }
-  xk_limb_t *data() { return buf_.data(); }
-  bool intact() const {
-    for (size_t i = n_; i < n_ + GUARD; ++i)
-      if (buf_[i] != FILL) return false;
-    return true;
-  }
-
- private:
-  size_t n_;
-  Limbs buf_;
-};
 
 // a·b with the sizes kept, through the product dispatch.
 Limbs product(const Limbs &a, const Limbs &b) {
@@ -97,7 +79,7 @@ void check_bdiv_q(const Limbs &n, const Limbs &d) {
   const Limbs n_before = n;
   __oxkn_mu_bdiv_q(qp.data(), n.data(), sz(nn), d.data(), sz(dn), scratch.data());
   ASSERT_TRUE(qp.guards_intact());
-  ASSERT_TRUE(scratch.intact());
+  ASSERT_TRUE(scratch.guard_intact());
   ASSERT_EQ(n, n_before);
   const Limbs q = qp.value();
   // Q·D ≡ N (mod B^nn), with D cut to nn limbs when it is longer.
@@ -122,7 +104,7 @@ void check_bdiv_qr(const Limbs &n, const Limbs &d) {
   const xk_limb_t r = __oxkn_mu_bdiv_qr(qp.data(), rp.data(), n.data(), sz(nn), d.data(), sz(dn), scratch.data());
   ASSERT_TRUE(qp.guards_intact());
   ASSERT_TRUE(rp.guards_intact());
-  ASSERT_TRUE(scratch.intact());
+  ASSERT_TRUE(scratch.guard_intact());
   ASSERT_EQ(n, n_before);
   ASSERT_LE(r, 1u);
   // N + r·B^nn = Q·D + B^qn·R.

@@ -14,17 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define MU_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MU_TEST_ASAN 1
-#endif
-#endif
-#if defined(MU_TEST_ASAN)
-#include <sanitizer/asan_interface.h>
-#endif
-
 #include "core/cutoffs.hpp"
 #include "guarded_limbs.hpp"
 #include "kernel/mu_impl.hpp"
@@ -35,6 +24,7 @@
 namespace {
 
 using kernel_test::Guarded;
+using kernel_test::Scratch;
 using ref::Limbs;
 
 constexpr xk_limb_t MAX = 0xFFFFFFFF;
@@ -42,43 +32,6 @@ constexpr xk_limb_t MAX = 0xFFFFFFFF;
 xk_size_t sz(size_t n) { return static_cast<xk_size_t>(n); }
 
 std::string sizes(size_t nn, size_t dn) { return "nn=" + std::to_string(nn) + " dn=" + std::to_string(dn); }
-
-// Exactly n limbs of scratch, filled with junk, and a guard zone behind them.
-class Scratch {
- public:
-  static constexpr size_t GUARD = 64;
-  static constexpr xk_limb_t FILL = 0x5EC7E7A5;
-
-  explicit Scratch(xk_size_t n) : n_(static_cast<size_t>(n)), buf_(n_ + GUARD, FILL) { poison(true); }
-  ~Scratch() { poison(false); }
-  Scratch(const Scratch &) = delete;
-  Scratch &operator=(const Scratch &) = delete;
-
-  xk_limb_t *data() { return buf_.data(); }
-  bool guard_intact() {
-    poison(false);
-    bool ok = std::all_of(buf_.begin() + static_cast<std::ptrdiff_t>(n_), buf_.end(),
-                          [](xk_limb_t x) { return x == FILL; });
-    poison(true);
-    return ok;
-  }
-
- private:
-  void poison(bool on) {
-#if defined(MU_TEST_ASAN)
-    void *guard = buf_.data() + n_;
-    if (on)
-      ASAN_POISON_MEMORY_REGION(guard, GUARD * sizeof(xk_limb_t));
-    else
-      ASAN_UNPOISON_MEMORY_REGION(guard, GUARD * sizeof(xk_limb_t));
-#else
-    (void)on;
-#endif
-  }
-
-  size_t n_;
-  Limbs buf_;
-};
 
 struct Quotient {
   xk_limb_t qh = 0;
