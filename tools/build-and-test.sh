@@ -2,6 +2,10 @@
 # Builds the library and runs the whole test suite.
 #   tools/build-and-test.sh              Release build in build/
 #   tools/build-and-test.sh --sanitize   address and undefined-behaviour sanitizers in build-sanitize/
+#   tools/build-and-test.sh --sanitize-portable
+#                                        the same on the portable kernel bodies only, in
+#                                        build-sanitize-portable/ (the sanitizers cannot see
+#                                        inside the inline-asm bodies)
 #   tools/build-and-test.sh --m32        32-bit x86 Release build in build-m32/ (portable kernels,
 #                                        GoogleTest built from source, no benchmarks)
 set -euo pipefail
@@ -21,6 +25,12 @@ case "$mode" in
     config=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXK_SANITIZE=ON -DOXK_BUILD_BENCH=OFF)
     select=(-E Slow)
     ;;
+  --sanitize-portable)
+    tools/install-deps.sh
+    dir=build-sanitize-portable
+    config=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXK_SANITIZE=ON -DOXK_PORTABLE_ONLY=ON -DOXK_BUILD_BENCH=OFF)
+    select=(-E Slow)
+    ;;
   --m32)
     tools/install-deps.sh --m32
     dir=build-m32
@@ -29,7 +39,7 @@ case "$mode" in
     select=()
     ;;
   *)
-    echo "usage: $0 [--sanitize | --m32]" >&2
+    echo "usage: $0 [--sanitize | --sanitize-portable | --m32]" >&2
     exit 2
     ;;
 esac
