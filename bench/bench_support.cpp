@@ -1,5 +1,8 @@
 #include "bench_support.hpp"
 
+#include <algorithm>
+#include <chrono>
+#include <map>
 #include <random>
 
 #include "core/config.hpp"
@@ -30,6 +33,25 @@ void per_limb(benchmark::State &state, double limbs, uint64_t start) {
   state.counters["ns/limb"] = benchmark::Counter(total, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   if (start != 0) state.counters["cycles/limb"] = static_cast<double>(spent) / total;
   state.SetLabel(kernel_path());
+}
+
+double product_ns(xk_size_t n) {
+  static std::map<xk_size_t, double> cache;
+  if (auto it = cache.find(n); it != cache.end()) return it->second;
+  auto u = random_limbs(n, 1), v = random_limbs(n, 2);
+  std::vector<xk_limb_t> r(2 * static_cast<size_t>(n));
+  const int reps = n >= 50000 ? 3 : n >= 1000 ? 20 : 2000;
+  double best = 1e300;
+  for (int round = 0; round < 6; ++round) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (int k = 0; k < reps; ++k) {
+      __oxkn_mul_n(r.data(), u.data(), v.data(), n);
+      benchmark::ClobberMemory();
+    }
+    auto spent = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0);
+    best = std::min(best, spent.count() / reps);
+  }
+  return cache[n] = best;
 }
 
 const char *kernel_path() {

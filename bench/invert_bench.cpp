@@ -4,7 +4,6 @@
 // about twice the product at 10^5 limbs).
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <vector>
 
 #include "bench_support.hpp"
@@ -13,29 +12,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Nanoseconds of one n by n product (__oxkn_mul_n): best of several rounds,
-// measured once per size and run.
-double product_ns(xk_size_t n) {
-  static std::map<xk_size_t, double> cache;
-  if (auto it = cache.find(n); it != cache.end()) return it->second;
-  auto u = bench::random_limbs(n, 1), v = bench::random_limbs(n, 2);
-  std::vector<xk_limb_t> r(2 * n);
-  const int reps = n >= 50000 ? 3 : n >= 1000 ? 20 : 2000;
-  double best = 1e300;
-  for (int round = 0; round < 6; ++round) {
-    auto t0 = Clock::now();
-    for (int k = 0; k < reps; ++k) {
-      __oxkn_mul_n(r.data(), u.data(), v.data(), n);
-      benchmark::ClobberMemory();
-    }
-    best = std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / reps);
-  }
-  return cache[n] = best;
-}
-
 template <typename Fn>
 void run(benchmark::State &state, xk_size_t n, Fn op) {
-  const double mul = product_ns(n);
+  const double mul = bench::product_ns(n);
   uint64_t start = bench::cycles();
   auto t0 = Clock::now();
   for (auto _ : state) {

@@ -7,7 +7,6 @@
 // copy of the 2n limbs.
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <vector>
 
 #include "bench_support.hpp"
@@ -16,26 +15,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Nanoseconds of one n by n product (__oxkn_mul_n): best of several rounds,
-// measured once per size and run.
-double product_ns(xk_size_t n) {
-  static std::map<xk_size_t, double> cache;
-  if (auto it = cache.find(n); it != cache.end()) return it->second;
-  auto u = bench::random_limbs(n, 1), v = bench::random_limbs(n, 2);
-  std::vector<xk_limb_t> r(2 * n);
-  const int reps = n >= 50000 ? 3 : n >= 5000 ? 10 : 100;
-  double best = 1e300;
-  for (int round = 0; round < 5; ++round) {
-    auto t0 = Clock::now();
-    for (int k = 0; k < reps; ++k) {
-      __oxkn_mul_n(r.data(), u.data(), v.data(), n);
-      benchmark::ClobberMemory();
-    }
-    best = std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / reps);
-  }
-  return cache[n] = best;
-}
 
 struct Operands {
   std::vector<xk_limb_t> n, d, q, r, work, scratch;
@@ -52,7 +31,7 @@ template <typename Fn>
 void run(benchmark::State &state, Fn divide) {
   auto dn = static_cast<xk_size_t>(state.range(0));
   Operands op(dn);
-  const double mul = product_ns(dn);
+  const double mul = bench::product_ns(dn);
   uint64_t start = bench::cycles();
   auto t0 = Clock::now();
   for (auto _ : state) {
