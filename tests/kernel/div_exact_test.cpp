@@ -208,6 +208,32 @@ TEST(RunningDifference, DividesByEveryDivisorOfBMinus1) {
   }
 }
 
+TEST(RunningDifference, AnyMultiplierAndRunningLimbFollowTheLimbRecurrence) {
+  // Multipliers that divide no B - 1, and running limbs that are no multiple
+  // of bd, still give the recurrence limb by limb (a faster path serves the
+  // exact divisors only).
+  ref::Operands gen(508);
+  SCOPED_TRACE(gen.trace());
+  for (xk_size_t n : lengths()) {
+    for (int trial = 0; trial < 4; ++trial) {
+      Limbs u = gen.any(static_cast<size_t>(n));
+      const xk_limb_t bd = trial == 0 ? 0x55555555u : gen.limb(), h0 = trial < 2 ? gen.limb() : 0x55555555u * 3;
+      SCOPED_TRACE(label(n, bd) + " h=" + std::to_string(h0));
+      Limbs want(u.size());
+      xk_limb_t h = h0;
+      for (size_t i = 0; i < u.size(); ++i) {
+        const uint64_t p = static_cast<uint64_t>(u[i]) * bd;
+        const xk_limb_t x = h - static_cast<xk_limb_t>(p);
+        want[i] = x;
+        h = x - static_cast<xk_limb_t>(p >> 32) - (h < static_cast<xk_limb_t>(p));
+      }
+      Limbs q(u.size());
+      EXPECT_EQ(__oxkn_bdiv_dbm1c(q.data(), u.data(), n, bd, h0), h);
+      EXPECT_EQ(q, want);
+    }
+  }
+}
+
 TEST(ExactDivisionBy3, ExamplesAndCarryIn) {
   xk_limb_t q;
   const Limbs four = {4};
