@@ -6,6 +6,7 @@
 #include <random>
 
 #include "core/config.hpp"
+#include "kernel/mul_kernels.hpp"
 #if defined(__x86_64__) || defined(__i386__)
 #include <x86intrin.h>
 #endif
@@ -55,7 +56,11 @@ double product_ns(xk_size_t n) {
 }
 
 const char *kernel_path() {
-#if OXK_X86_64_ASM
+#if OXK_ADX
+  // The schoolbook product and square take MULX/ADX bodies where the
+  // processor has them; every other kernel is the wide x86-64 body.
+  return oxk::adx::has_mulx_adx() ? "wide x86-64, MULX/ADX basecase" : "wide x86-64";
+#elif OXK_X86_64_ASM
   return "wide x86-64";
 #elif OXK_WIDE
   return "wide";

@@ -1,6 +1,7 @@
 // Multiply-by-limb kernels and schoolbook products against the one-limb
 // reference loops, in ns and cycles per 32x32-bit limb product.
 #include "bench_support.hpp"
+#include "kernel/mul_kernels.hpp"
 #include "support/reference.hpp"
 
 namespace {
@@ -55,13 +56,50 @@ void product(benchmark::State &state) {
 void sqr_basecase(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n, const xk_limb_t *, xk_size_t) {
   __oxkn_sqr_basecase(rp, up, n);
 }
+#if OXK_WIDE
+void sqr_basecase_wide(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n, const xk_limb_t *, xk_size_t) {
+  oxk::wide::sqr_basecase(rp, up, n);
+}
+#endif
 
-// 10 and 11 limbs: the pieces the Toom-2 levels of a 128-limb product end on.
-BENCHMARK(product<__oxkn_mul_basecase, false>)->Name("mul_basecase")->DenseRange(8, 20, 4)->Arg(10)->Arg(11)->Arg(19);
+// 10 and 11 limbs: the pieces the Toom-2 levels of a 128-limb product end
+// on; 24 and 29 the halves of the Toom-2 squares.
+void product_sizes(benchmark::internal::Benchmark *b) { b->DenseRange(8, 20, 4)->Arg(10)->Arg(11)->Arg(19)->Arg(24)->Arg(29); }
+// 20 to 29: the squares below the Toom-2 cut-off.
+void square_sizes(benchmark::internal::Benchmark *b) { b->DenseRange(8, 16, 4)->DenseRange(19, 29); }
+
+BENCHMARK(product<__oxkn_mul_basecase, false>)->Name("mul_basecase")->Apply(product_sizes);
+#if OXK_WIDE
+// The wide (MULQ) body beside the exported entry, which takes the MULX/ADX
+// body where the processor has it.
+BENCHMARK(product<oxk::wide::mul_basecase, false>)->Name("mul_basecase_wide")->Apply(product_sizes);
+#endif
+
+// un x 19 limbs: the chunks of an unbalanced product below the Toom cut-off.
+template <Product Fn>
+void product_by_19(benchmark::State &state) {
+  auto un = static_cast<xk_size_t>(state.range(0));
+  auto u = bench::random_limbs(un, 6), v = bench::random_limbs(19, 7), r = std::vector<xk_limb_t>(un + 19);
+  uint64_t start = bench::cycles();
+  for (auto _ : state) {
+    Fn(r.data(), u.data(), un, v.data(), 19);
+    benchmark::ClobberMemory();
+  }
+  bench::per_limb(state, static_cast<double>(un) * 19, start);
+}
+BENCHMARK(product_by_19<__oxkn_mul_basecase>)->Name("mul_basecase_by_19")->Arg(500);
+#if OXK_WIDE
+BENCHMARK(product_by_19<oxk::wide::mul_basecase>)->Name("mul_basecase_wide_by_19")->Arg(500);
+#endif
 BENCHMARK(product<ref::mul, false>)->Name("ref_mul")->DenseRange(8, 20, 4)->Arg(10)->Arg(11)->Arg(19);
 // The square against the general product on the same operand; both count
 // n^2 limb products, so their per-product figures compare directly.
-BENCHMARK(product<sqr_basecase, true>)->Name("sqr_basecase")->DenseRange(8, 19, 4)->DenseRange(20, 29);
-BENCHMARK(product<__oxkn_mul_basecase, true>)->Name("mul_basecase_self")->DenseRange(8, 19, 4)->DenseRange(20, 29);
+BENCHMARK(product<sqr_basecase, true>)->Name("sqr_basecase")->Apply(square_sizes);
+#if OXK_WIDE
+// The wide (MULQ) square beside it, which the exported entry leaves for the
+// MULX/ADX body where the processor has it.
+BENCHMARK(product<sqr_basecase_wide, true>)->Name("sqr_basecase_wide")->Apply(square_sizes);
+#endif
+BENCHMARK(product<__oxkn_mul_basecase, true>)->Name("mul_basecase_self")->Apply(square_sizes);
 
 }  // namespace

@@ -18,3 +18,15 @@
 #else
 #define OXK_X86_64_ASM 0
 #endif
+
+// The schoolbook product and square once more with MULX and the two carry
+// chains of ADCX and ADOX, chosen at run time where the processor has them.
+// Their register windows take up to fifteen registers in one asm statement,
+// which an unoptimised clang build cannot give (it puts every memory
+// operand's address in a register of its own): such builds keep the wide
+// bodies.
+#if OXK_X86_64_ASM && (defined(__OPTIMIZE__) || !defined(__clang__))
+#define OXK_ADX 1
+#else
+#define OXK_ADX 0
+#endif

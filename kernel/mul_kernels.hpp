@@ -18,3 +18,17 @@ OXK_DECLARE_KERNELS(
   // rp[0..2n) = up * up; n >= 1; rp disjoint from up.
   void sqr_basecase(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n);
 )
+
+#if OXK_ADX
+// The schoolbook product and square again, with MULX (BMI2) and the two
+// independent carry chains of ADCX and ADOX (ADX), on 64-bit words as the
+// wide bodies. The exported entries take them where has_mulx_adx() holds.
+namespace oxk::adx {
+// Set while the library loads; false until then, which only means the wide
+// bodies. A plain load on every call, no call of its own.
+extern const bool mulx_adx;
+inline bool has_mulx_adx() { return mulx_adx; }
+void mul_basecase(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_limb_t *vp, xk_size_t vn);
+void sqr_basecase(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n);
+}  // namespace oxk::adx
+#endif

@@ -33,6 +33,9 @@ const Body bodies[] = {
 #if OXK_WIDE
     {"wide", oxk::wide::mul_basecase, oxk::wide::sqr_basecase},
 #endif
+#if OXK_ADX
+    {"adx", oxk::adx::mul_basecase, oxk::adx::sqr_basecase},
+#endif
     {"exported", __oxkn_mul_basecase, __oxkn_sqr_basecase},
 };
 
@@ -73,7 +76,15 @@ Limbs all_ones_squared(size_t n) {
   return want;
 }
 
-class Basecase : public ::testing::TestWithParam<Body> {};
+class Basecase : public ::testing::TestWithParam<Body> {
+ protected:
+  void SetUp() override {
+#if OXK_ADX
+    if (GetParam().mul == oxk::adx::mul_basecase && !oxk::adx::has_mulx_adx())
+      GTEST_SKIP() << "this processor has no MULX and ADX";
+#endif
+  }
+};
 
 // Every shape un >= vn up to 40 limbs covers each pairing of odd and even
 // lengths (a leftover single limb of u, a leftover single row of v) and the
@@ -111,7 +122,10 @@ TEST_P(Basecase, ProductMatchesReferenceAtLargeShapes) {
   const Body &body = GetParam();
   ref::Operands gen(203);
   SCOPED_TRACE(gen.trace());
-  const std::pair<size_t, size_t> shapes[] = {{1000, 1}, {1001, 2}, {1001, 3}, {1000, 999}, {1001, 1001}, {1003, 38}};
+  // 501 x 19 and 500 x 20: the chunks of unbalanced products, one pass of
+  // ten words of v over a long u; 77 x 61: four passes, both lengths odd.
+  const std::pair<size_t, size_t> shapes[] = {{1000, 1},    {1001, 2},    {1001, 3}, {1000, 999}, {1001, 1001},
+                                              {1003, 38},   {501, 19},    {500, 20}, {77, 61}};
   for (auto [un, vn] : shapes) {
     SCOPED_TRACE("un=" + std::to_string(un) + " vn=" + std::to_string(vn));
     Limbs u = gen.any(un), v = gen.any(vn);
