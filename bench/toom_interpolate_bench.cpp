@@ -1,6 +1,7 @@
-// Toom interpolation from 7 points (the Toom-4 product of two 4n-limb
-// operands) and from 16 points (the Toom-8 product of two 8n-limb operands),
-// in time per limb of the finished product. The inputs are genuine: built
+// Toom interpolation from 5 points (the Toom-3 product of two 3n-limb
+// operands), from 7 points (the Toom-4 product of two 4n-limb operands) and
+// from 16 points (the Toom-8 product of two 8n-limb operands), in time per
+// limb of the finished product. The inputs are genuine: built
 // once with the library's evaluation, schoolbook and pair-folding routines
 // and checked against the schoolbook product. The routines overwrite their
 // inputs, so every iteration first restores them; the restore alone runs
@@ -50,6 +51,94 @@ void require_product(const Limbs &got, const Limbs &a, const Limbs &b, const cha
     std::fprintf(stderr, "%s: the benchmark inputs do not rebuild the product\n", what);
     std::abort();
   }
+}
+
+// ---- 5 points: Toom-3 of two 3n-limb operands ---------------------------------
+
+struct Inputs5 {
+  xk_size_t n;
+  int m1_neg;
+  xk_limb_t inf_low;
+  Limbs rp, v2, vm1;
+};
+
+// A(1) and |A(-1)| of the three pieces a0, a1, a2 at ap, n + 1 limbs each;
+// returns -1 when A(-1) < 0, else 0.
+int eval_pm1_3(xk_limb_t *xp, xk_limb_t *xm, const xk_limb_t *ap, xk_size_t n, xk_limb_t *tp) {
+  tp[n] = __oxkn_add_n(tp, ap, ap + 2 * n, n);
+  Limbs a1(ap + n, ap + 2 * n);
+  a1.push_back(0);
+  __oxkn_add_n(xp, tp, a1.data(), n + 1);
+  const bool neg = __oxkn_cmp(tp, a1.data(), n + 1) < 0;
+  if (neg)
+    __oxkn_sub_n(xm, a1.data(), tp, n + 1);
+  else
+    __oxkn_sub_n(xm, tp, a1.data(), n + 1);
+  return neg ? -1 : 0;
+}
+
+// A(2) = a0 + 2a1 + 4a2 in xp, n + 1 limbs; xm is left zero.
+int eval_2_3(xk_limb_t *xp, xk_limb_t *xm, const xk_limb_t *ap, xk_size_t n) {
+  std::memcpy(xp, ap, n * sizeof(xk_limb_t));
+  xp[n] = __oxkn_addmul_1(xp, ap + n, n, 2);
+  xp[n] += __oxkn_addmul_1(xp, ap + 2 * n, n, 4);
+  std::memset(xm, 0, (n + 1) * sizeof(xk_limb_t));
+  return 0;
+}
+
+Inputs5 make_inputs5(xk_size_t n) {
+  const xk_size_t m = 2 * n + 1;
+  Limbs a = bench::random_limbs(3 * n, 51), b = bench::random_limbs(3 * n, 52);
+  const xk_limb_t *ops[2] = {a.data(), b.data()};
+  Inputs5 in{n, 0, 0, Limbs(6 * n), {}, {}};
+
+  PointPair p1 = products_at(n, m, [&](xk_limb_t *xp, xk_limb_t *xm, int op, xk_limb_t *tp) {
+    return eval_pm1_3(xp, xm, ops[op], n, tp);
+  });
+  PointPair p2 = products_at(n, m, [&](xk_limb_t *xp, xk_limb_t *xm, int op, xk_limb_t *) {
+    return eval_2_3(xp, xm, ops[op], n);
+  });
+  __oxkn_mul_basecase(in.rp.data(), a.data(), n, b.data(), n);
+  __oxkn_mul_basecase(in.rp.data() + 4 * n, a.data() + 2 * n, n, b.data() + 2 * n, n);
+  in.inf_low = in.rp[4 * n];
+  copy_into(in.rp.data() + 2 * n, p1.plus);
+  in.vm1 = p1.minus;
+  in.m1_neg = p1.minus_neg;
+  in.v2 = p2.plus;
+
+  Inputs5 w = in;
+  __oxkn_toom_interpolate_5pts(w.rp.data(), w.v2.data(), w.vm1.data(), n, 2 * n, w.m1_neg, w.inf_low);
+  require_product(w.rp, a, b, "5 points");
+  return in;
+}
+
+void interpolate_5pts(benchmark::State &state) {
+  const auto n = static_cast<xk_size_t>(state.range(0));
+  const Inputs5 in = make_inputs5(n);
+  Inputs5 w = in;
+  uint64_t start = bench::cycles();
+  for (auto _ : state) {
+    copy_into(w.rp.data(), in.rp);
+    copy_into(w.v2.data(), in.v2);
+    copy_into(w.vm1.data(), in.vm1);
+    __oxkn_toom_interpolate_5pts(w.rp.data(), w.v2.data(), w.vm1.data(), n, 2 * n, w.m1_neg, w.inf_low);
+    benchmark::ClobberMemory();
+  }
+  bench::per_limb(state, 6.0 * n, start);
+}
+
+void restore_5pts(benchmark::State &state) {
+  const auto n = static_cast<xk_size_t>(state.range(0));
+  const Inputs5 in = make_inputs5(n);
+  Inputs5 w = in;
+  uint64_t start = bench::cycles();
+  for (auto _ : state) {
+    copy_into(w.rp.data(), in.rp);
+    copy_into(w.v2.data(), in.v2);
+    copy_into(w.vm1.data(), in.vm1);
+    benchmark::ClobberMemory();
+  }
+  bench::per_limb(state, 6.0 * n, start);
 }
 
 // ---- 7 points: Toom-4 of two 4n-limb operands ---------------------------------
@@ -205,6 +294,8 @@ void restore_16pts(benchmark::State &state) {
   bench::per_limb(state, 16.0 * n, start);
 }
 
+BENCHMARK(interpolate_5pts)->Name("toom_interpolate_5pts")->Arg(43)->Arg(100)->Arg(1000);
+BENCHMARK(restore_5pts)->Name("restore_5pts_inputs")->Arg(43)->Arg(100)->Arg(1000);
 BENCHMARK(interpolate_7pts)->Name("toom_interpolate_7pts")->Arg(100)->Arg(1000);
 BENCHMARK(restore_7pts)->Name("restore_7pts_inputs")->Arg(100)->Arg(1000);
 BENCHMARK(interpolate_16pts)->Name("toom_interpolate_16pts")->Arg(100)->Arg(1000);

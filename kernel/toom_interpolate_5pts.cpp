@@ -11,9 +11,11 @@
 // high part of c3 are added in the top region, and one subtraction then
 // removes c4 and c3's high part from the coefficient-2 position while the low
 // part of c3 is moved from X to X^3.
+#include "kernel/fused_linear.hpp"
 #include "kernel/toom_interpolate.hpp"
 
 using namespace oxk::toom;
+namespace act = oxk::active;
 
 extern "C" void __oxkn_toom_interpolate_5pts(xk_limb_t *rp, xk_limb_t *v2, xk_limb_t *vm1, xk_size_t n,
                                              xk_size_t inf_len, int m1_neg, xk_limb_t inf_low) {
@@ -32,17 +34,15 @@ extern "C" void __oxkn_toom_interpolate_5pts(xk_limb_t *rp, xk_limb_t *v2, xk_li
 
   // vm1 = (r(1) - r(-1)) / 2 = c1 + c3.
   if (m1_neg)
-    __oxkn_add_n(vm1, v1, vm1, m);
+    act::rsh1add_n(vm1, v1, vm1, m);
   else
-    __oxkn_sub_n(vm1, v1, vm1, m);
-  __oxkn_rshift(vm1, vm1, m, 1);
+    act::rsh1sub_n(vm1, v1, vm1, m);
 
   // v1 = r(1) - c0 = c1 + c2 + c3 + c4; the borrow stops in the top limb.
   v1[2 * n] -= __oxkn_sub_n(v1, v1, rp, 2 * n);
 
   // v2 = c3 + 2c4.
-  __oxkn_sub_n(v2, v2, v1, m);
-  __oxkn_rshift(v2, v2, m, 1);
+  act::rsh1sub_n(v2, v2, v1, m);
 
   // v1 = c2 + c4.
   __oxkn_sub_n(v1, v1, vm1, m);
@@ -55,11 +55,7 @@ extern "C" void __oxkn_toom_interpolate_5pts(xk_limb_t *rp, xk_limb_t *v2, xk_li
   vinf[0] = inf_low;
 
   // v2 = c3 + 2c4 - 2c4 = c3.
-  {
-    xk_limb_t h = __oxkn_lshift(vm1, vinf, inf_len, 1);
-    xk_limb_t b = __oxkn_sub_n(v2, v2, vm1, inf_len);
-    decr_u(v2 + inf_len, h + b);
-  }
+  decr_u(v2 + inf_len, act::sublsh1_n(v2, v2, vinf, inf_len));
 
   // The top region becomes c4 plus the part of c3 above its low n limbs. For a
   // short c4 the sum fits in inf_len limbs and the carry is zero.
