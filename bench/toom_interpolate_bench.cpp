@@ -56,10 +56,18 @@ void require_product(const Limbs &got, const Limbs &a, const Limbs &b, const cha
 // ---- 5 points: Toom-3 of two 3n-limb operands ---------------------------------
 
 struct Inputs5 {
+  static constexpr double product_limbs = 6;
   xk_size_t n;
   int m1_neg;
   xk_limb_t inf_low;
   Limbs rp, v2, vm1;
+
+  void restore(const Inputs5 &in) {
+    copy_into(rp.data(), in.rp);
+    copy_into(v2.data(), in.v2);
+    copy_into(vm1.data(), in.vm1);
+  }
+  void run() { __oxkn_toom_interpolate_5pts(rp.data(), v2.data(), vm1.data(), n, 2 * n, m1_neg, inf_low); }
 };
 
 // A(1) and |A(-1)| of the three pieces a0, a1, a2 at ap, n + 1 limbs each;
@@ -107,53 +115,37 @@ Inputs5 make_inputs5(xk_size_t n) {
   in.v2 = p2.plus;
 
   Inputs5 w = in;
-  __oxkn_toom_interpolate_5pts(w.rp.data(), w.v2.data(), w.vm1.data(), n, 2 * n, w.m1_neg, w.inf_low);
+  w.run();
   require_product(w.rp, a, b, "5 points");
   return in;
-}
-
-void interpolate_5pts(benchmark::State &state) {
-  const auto n = static_cast<xk_size_t>(state.range(0));
-  const Inputs5 in = make_inputs5(n);
-  Inputs5 w = in;
-  uint64_t start = bench::cycles();
-  for (auto _ : state) {
-    copy_into(w.rp.data(), in.rp);
-    copy_into(w.v2.data(), in.v2);
-    copy_into(w.vm1.data(), in.vm1);
-    __oxkn_toom_interpolate_5pts(w.rp.data(), w.v2.data(), w.vm1.data(), n, 2 * n, w.m1_neg, w.inf_low);
-    benchmark::ClobberMemory();
-  }
-  bench::per_limb(state, 6.0 * n, start);
-}
-
-void restore_5pts(benchmark::State &state) {
-  const auto n = static_cast<xk_size_t>(state.range(0));
-  const Inputs5 in = make_inputs5(n);
-  Inputs5 w = in;
-  uint64_t start = bench::cycles();
-  for (auto _ : state) {
-    copy_into(w.rp.data(), in.rp);
-    copy_into(w.v2.data(), in.v2);
-    copy_into(w.vm1.data(), in.vm1);
-    benchmark::ClobberMemory();
-  }
-  bench::per_limb(state, 6.0 * n, start);
 }
 
 // ---- 7 points: Toom-4 of two 4n-limb operands ---------------------------------
 
 struct Inputs7 {
+  static constexpr double product_limbs = 8;
   xk_size_t n;
   int signs;
-  Limbs rp, vm2, vm1, v2, vh;
+  Limbs rp, vm2, vm1, v2, vh, tp;
+
+  void restore(const Inputs7 &in) {
+    copy_into(rp.data(), in.rp);
+    copy_into(vm2.data(), in.vm2);
+    copy_into(vm1.data(), in.vm1);
+    copy_into(v2.data(), in.v2);
+    copy_into(vh.data(), in.vh);
+  }
+  void run() {
+    __oxkn_toom_interpolate_7pts(rp.data(), n, signs, vm2.data(), vm1.data(), v2.data(), vh.data(), 2 * n,
+                                 tp.data());
+  }
 };
 
 Inputs7 make_inputs7(xk_size_t n) {
   const xk_size_t m = 2 * n + 1;
   Limbs a = bench::random_limbs(4 * n, 71), b = bench::random_limbs(4 * n, 72);
   const xk_limb_t *ops[2] = {a.data(), b.data()};
-  Inputs7 in{n, 0, Limbs(8 * n), {}, {}, {}, {}};
+  Inputs7 in{n, 0, Limbs(8 * n), {}, {}, {}, {}, Limbs(m)};
 
   PointPair p1 = products_at(n, m, [&](xk_limb_t *xp, xk_limb_t *xm, int op, xk_limb_t *tp) {
     return __oxkn_toom_eval_dgr3_pm1(xp, xm, ops[op], n, n, tp);
@@ -174,53 +166,29 @@ Inputs7 make_inputs7(xk_size_t n) {
   in.signs = (p2.minus_neg ? 1 : 0) | (p1.minus_neg ? 2 : 0);
 
   Inputs7 w = in;
-  Limbs tp(m);
-  __oxkn_toom_interpolate_7pts(w.rp.data(), n, w.signs, w.vm2.data(), w.vm1.data(), w.v2.data(), w.vh.data(), 2 * n,
-                               tp.data());
+  w.run();
   require_product(w.rp, a, b, "7 points");
   return in;
-}
-
-void interpolate_7pts(benchmark::State &state) {
-  const auto n = static_cast<xk_size_t>(state.range(0));
-  const Inputs7 in = make_inputs7(n);
-  Inputs7 w = in;
-  Limbs tp(2 * n + 1);
-  uint64_t start = bench::cycles();
-  for (auto _ : state) {
-    copy_into(w.rp.data(), in.rp);
-    copy_into(w.vm2.data(), in.vm2);
-    copy_into(w.vm1.data(), in.vm1);
-    copy_into(w.v2.data(), in.v2);
-    copy_into(w.vh.data(), in.vh);
-    __oxkn_toom_interpolate_7pts(w.rp.data(), n, w.signs, w.vm2.data(), w.vm1.data(), w.v2.data(), w.vh.data(),
-                                 2 * n, tp.data());
-    benchmark::ClobberMemory();
-  }
-  bench::per_limb(state, 8.0 * n, start);
-}
-
-void restore_7pts(benchmark::State &state) {
-  const auto n = static_cast<xk_size_t>(state.range(0));
-  const Inputs7 in = make_inputs7(n);
-  Inputs7 w = in;
-  uint64_t start = bench::cycles();
-  for (auto _ : state) {
-    copy_into(w.rp.data(), in.rp);
-    copy_into(w.vm2.data(), in.vm2);
-    copy_into(w.vm1.data(), in.vm1);
-    copy_into(w.v2.data(), in.v2);
-    copy_into(w.vh.data(), in.vh);
-    benchmark::ClobberMemory();
-  }
-  bench::per_limb(state, 8.0 * n, start);
 }
 
 // ---- 16 points: Toom-8 of two 8n-limb operands (degree 14) ----------------------
 
 struct Inputs16 {
+  static constexpr double product_limbs = 16;
   xk_size_t n;
-  Limbs rp, pair8, pair2, pairq, paire;
+  Limbs rp, pair8, pair2, pairq, paire, tp;
+
+  void restore(const Inputs16 &in) {
+    copy_into(rp.data(), in.rp);
+    copy_into(pair8.data(), in.pair8);
+    copy_into(pair2.data(), in.pair2);
+    copy_into(pairq.data(), in.pairq);
+    copy_into(paire.data(), in.paire);
+  }
+  void run() {
+    __oxkn_toom_interpolate_16pts(rp.data(), pair8.data(), pair2.data(), pairq.data(), paire.data(), n, 2 * n, 0,
+                                  tp.data());
+  }
 };
 
 // The pair value of the products at ±2^s (reciprocal: ±2^-s), len + n limbs.
@@ -241,7 +209,7 @@ Limbs folded_pair(xk_size_t n, xk_size_t len, const Limbs &a, const Limbs &b, un
 Inputs16 make_inputs16(xk_size_t n) {
   const xk_size_t N = 3 * n + 1, len = 2 * n + 1;
   Limbs a = bench::random_limbs(8 * n, 161), b = bench::random_limbs(8 * n, 162);
-  Inputs16 in{n, Limbs(16 * n), {}, {}, {}, {}};
+  Inputs16 in{n, Limbs(16 * n), {}, {}, {}, {}, Limbs(N)};
   __oxkn_mul_basecase(in.rp.data(), a.data(), n, b.data(), n);
   copy_into(in.rp.data() + 3 * n, folded_pair(n, len, a, b, 1, true, 1, 0));
   copy_into(in.rp.data() + 7 * n, folded_pair(n, len, a, b, 0, false, 0, 0));
@@ -252,53 +220,32 @@ Inputs16 make_inputs16(xk_size_t n) {
   in.paire = folded_pair(n, len + 1, a, b, 3, true, 3, 0);
 
   Inputs16 w = in;
-  Limbs tp(N);
-  __oxkn_toom_interpolate_16pts(w.rp.data(), w.pair8.data(), w.pair2.data(), w.pairq.data(), w.paire.data(), n,
-                                2 * n, 0, tp.data());
+  w.run();
   require_product(w.rp, a, b, "16 points");
   return in;
 }
 
-void restore(Inputs16 &w, const Inputs16 &in) {
-  copy_into(w.rp.data(), in.rp);
-  copy_into(w.pair8.data(), in.pair8);
-  copy_into(w.pair2.data(), in.pair2);
-  copy_into(w.pairq.data(), in.pairq);
-  copy_into(w.paire.data(), in.paire);
-}
-
-void interpolate_16pts(benchmark::State &state) {
+// The interpolation on inputs restored each iteration (Run), or the restore
+// alone, its baseline.
+template <class Inputs, Inputs (*Make)(xk_size_t), bool Run>
+void interpolation(benchmark::State &state) {
   const auto n = static_cast<xk_size_t>(state.range(0));
-  const Inputs16 in = make_inputs16(n);
-  Inputs16 w = in;
-  Limbs tp(3 * n + 1);
+  const Inputs in = Make(n);
+  Inputs w = in;
   uint64_t start = bench::cycles();
   for (auto _ : state) {
-    restore(w, in);
-    __oxkn_toom_interpolate_16pts(w.rp.data(), w.pair8.data(), w.pair2.data(), w.pairq.data(), w.paire.data(), n,
-                                  2 * n, 0, tp.data());
+    w.restore(in);
+    if constexpr (Run) w.run();
     benchmark::ClobberMemory();
   }
-  bench::per_limb(state, 16.0 * n, start);
+  bench::per_limb(state, Inputs::product_limbs * static_cast<double>(n), start);
 }
 
-void restore_16pts(benchmark::State &state) {
-  const auto n = static_cast<xk_size_t>(state.range(0));
-  const Inputs16 in = make_inputs16(n);
-  Inputs16 w = in;
-  uint64_t start = bench::cycles();
-  for (auto _ : state) {
-    restore(w, in);
-    benchmark::ClobberMemory();
-  }
-  bench::per_limb(state, 16.0 * n, start);
-}
-
-BENCHMARK(interpolate_5pts)->Name("toom_interpolate_5pts")->Arg(43)->Arg(100)->Arg(1000);
-BENCHMARK(restore_5pts)->Name("restore_5pts_inputs")->Arg(43)->Arg(100)->Arg(1000);
-BENCHMARK(interpolate_7pts)->Name("toom_interpolate_7pts")->Arg(100)->Arg(1000);
-BENCHMARK(restore_7pts)->Name("restore_7pts_inputs")->Arg(100)->Arg(1000);
-BENCHMARK(interpolate_16pts)->Name("toom_interpolate_16pts")->Arg(100)->Arg(1000);
-BENCHMARK(restore_16pts)->Name("restore_16pts_inputs")->Arg(100)->Arg(1000);
+BENCHMARK(interpolation<Inputs5, make_inputs5, true>)->Name("toom_interpolate_5pts")->Arg(43)->Arg(100)->Arg(1000);
+BENCHMARK(interpolation<Inputs5, make_inputs5, false>)->Name("restore_5pts_inputs")->Arg(43)->Arg(100)->Arg(1000);
+BENCHMARK(interpolation<Inputs7, make_inputs7, true>)->Name("toom_interpolate_7pts")->Arg(100)->Arg(1000);
+BENCHMARK(interpolation<Inputs7, make_inputs7, false>)->Name("restore_7pts_inputs")->Arg(100)->Arg(1000);
+BENCHMARK(interpolation<Inputs16, make_inputs16, true>)->Name("toom_interpolate_16pts")->Arg(100)->Arg(1000);
+BENCHMARK(interpolation<Inputs16, make_inputs16, false>)->Name("restore_16pts_inputs")->Arg(100)->Arg(1000);
 
 }  // namespace
