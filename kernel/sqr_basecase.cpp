@@ -396,21 +396,25 @@ constexpr int W_MAX = 10;
 #endif
 #define OXK_ADX_W_DIG(T) "8*%c[k]+16+8*" #T "(%[U])"
 #define OXK_ADX_W_TOPDIG "8*%c[m2](%[R])"
-// Row onto the window: head, word 2k+1 (digit DIG1), then steps.
-#define OXK_ADX_W_HEAD(DIG1)                     \
+// The square term of row k, d[k] (d[k] + b[k-1]), in x:h, e[k] in rdx, and
+// CF and OF cleared.
+#define OXK_ADX_W_DIAG                    \
   "movq 8*%c[k](%[U]), %%rdx\n\t"       \
   "movq 8*%c[k]-8(%[U]), %[x]\n\t"      \
-  "shrq $63, %[x]\n\t"                           \
-  "addq %[x], %%rdx\n\t"                         \
+  "shrq $63, %[x]\n\t"                  \
+  "addq %[x], %%rdx\n\t"                \
   "mulxq 8*%c[k](%[U]), %[x], %[h]\n\t" \
   "cmovcq 8*%c[k](%[U]), %[h]\n\t"      \
   "addq 8*%c[k](%[U]), %%rdx\n\t"       \
-  "testq %%rdx, %%rdx\n\t"                       \
-  "adoxq %[x], %[a0]\n\t"                        \
-  "movq %[a0], 16*%c[k](%[R])\n\t"               \
-  "adcxq %[h], %[a1]\n\t"                        \
-  "mulxq " DIG1 ", %[a0], %[h]\n\t"              \
-  "adoxq %[a1], %[a0]\n\t"                       \
+  "testq %%rdx, %%rdx\n\t"
+// Row onto the window: head, word 2k+1 (digit DIG1), then steps.
+#define OXK_ADX_W_HEAD(DIG1)               \
+  OXK_ADX_W_DIAG                           \
+  "adoxq %[x], %[a0]\n\t"                \
+  "movq %[a0], 16*%c[k](%[R])\n\t"       \
+  "adcxq %[h], %[a1]\n\t"                \
+  "mulxq " DIG1 ", %[a0], %[h]\n\t"      \
+  "adoxq %[a1], %[a0]\n\t"               \
   "movq %[a0], 16*%c[k]+8(%[R])\n\t"
 // Step t: word 2k+2+t = old slot t+2 + lo(e d[k+2+t]) + the high word before.
 #define OXK_ADX_W_STEP(DIG, T, T2)      \
@@ -519,6 +523,40 @@ template <int K, bool First>
   else if constexpr (W == 10)
     OXK_ADX_W_ASM(10, OXK_ADX_W_ROW(7, 9, 8));
 }
+
+// Row 9 of the M-digit square after rows in memory: it adds to the words
+// 18..28 that the rows before left in rp, stores its final words 18 and 19
+// and leaves words 20..29 in the ten slots, for rows 10.. on the window. Like
+// a first row, each step puts its product's high word straight into the next
+// slot; the low word and the word from rp join it on the CF and OF chains.
+#if OXK_ADX_WINDOW_DIGITS == 11
+#define OXK_ADX_T_MEM(T) "16*%c[k]+16+8*" #T "(%[R])"
+#define OXK_ADX_T_STEP(DIG, T, T1)       \
+  "mulxq " DIG ", %[x], %[a" #T1 "]\n\t" \
+  "adcxq %[x], %[a" #T "]\n\t"           \
+  "adoxq " OXK_ADX_T_MEM(T) ", %[a" #T "]\n\t"
+[[gnu::always_inline]] inline void transition_row(uint64_t u, uint64_t r, uint64_t (&w)[W_MAX]) {
+  constexpr int K = 9;
+  uint64_t x, h;
+  OXK_ADX_W_ASM(10, OXK_ADX_W_DIAG
+                    "adoxq 16*%c[k](%[R]), %[x]\n\t"
+                    "movq %[x], 16*%c[k](%[R])\n\t"
+                    "mulxq " OXK_ADX_W_DIG(-1) ", %[x], %[a0]\n\t"
+                    "adcxq %[h], %[x]\n\t"
+                    "adoxq 16*%c[k]+8(%[R]), %[x]\n\t"
+                    "movq %[x], 16*%c[k]+8(%[R])\n\t"
+                    OXK_ADX_T_STEP(OXK_ADX_W_DIG(0), 0, 1) OXK_ADX_T_STEP(OXK_ADX_W_DIG(1), 1, 2)
+                    OXK_ADX_T_STEP(OXK_ADX_W_DIG(2), 2, 3) OXK_ADX_T_STEP(OXK_ADX_W_DIG(3), 3, 4)
+                    OXK_ADX_T_STEP(OXK_ADX_W_DIG(4), 4, 5) OXK_ADX_T_STEP(OXK_ADX_W_DIG(5), 5, 6)
+                    OXK_ADX_T_STEP(OXK_ADX_W_DIG(6), 6, 7) OXK_ADX_T_STEP(OXK_ADX_W_DIG(7), 7, 8)
+                    OXK_ADX_T_STEP(OXK_ADX_W_TOPDIG, 8, 9)
+                    "movl $0, %k[x]\n\t"
+                    "adcxq %[x], %[a9]\n\t"
+                    "adoxq %[x], %[a9]\n\t");
+}
+#undef OXK_ADX_T_STEP
+#undef OXK_ADX_T_MEM
+#endif
 #undef OXK_ADX_W_ASM
 #undef OXK_ADX_A10
 #undef OXK_ADX_A9
@@ -553,6 +591,7 @@ template <int K, bool First>
 #undef OXK_ADX_W_END
 #undef OXK_ADX_W_STEP
 #undef OXK_ADX_W_HEAD
+#undef OXK_ADX_W_DIAG
 #undef OXK_ADX_W_TOPDIG
 #undef OXK_ADX_W_DIG
 
@@ -611,11 +650,12 @@ r16:
   last_row(w2, up, n, top, w[0]);
 }
 
-// The square of D = ceil(n/2) = OXK_ADX_WINDOW_DIGITS + 1 .. M digits, all
-// on rp. (Rows 10.. of M
-// on the window instead, its words loaded from rp after row 9, measured
-// slower: 61 against 52 ns at 24 limbs.)
-[[gnu::noinline]] void sqr_digits(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n) {
+// The square of D = ceil(n/2) = OXK_ADX_WINDOW_DIGITS + 1 .. M digits: its
+// rows up to 8 of M in memory, the rest on the window where the fifteen
+// registers are to be had (the transition row passes the words over in
+// registers: 47.5 against 54.9 ns at 24 limbs, where loading the window
+// back from rp measured slower than staying in memory), else in memory.
+[[OXK_ADX_WINDOW_ATTRIBUTES]] void sqr_digits(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n) {
   const int digits = static_cast<int>((n + 1) / 2);
   const int s = M - digits;
   const uint64_t u = reinterpret_cast<uintptr_t>(up) - 8 * static_cast<uint64_t>(s);
@@ -632,20 +672,40 @@ r16:
     rr = r;                   \
     [[fallthrough]];
     OXK_ADX_SQR_CASE(0) OXK_ADX_SQR_CASE(1) OXK_ADX_SQR_CASE(2) OXK_ADX_SQR_CASE(3) OXK_ADX_SQR_CASE(4)
-    OXK_ADX_SQR_CASE(5) OXK_ADX_SQR_CASE(6) OXK_ADX_SQR_CASE(7) OXK_ADX_SQR_CASE(8)
-#undef OXK_ADX_SQR_CASE
+    OXK_ADX_SQR_CASE(5) OXK_ADX_SQR_CASE(6) OXK_ADX_SQR_CASE(7)
+#if OXK_ADX_WINDOW_DIGITS == 11
+    case 8:
+      row<8>(u, rr, r, top, b);
+      break;
+#else
+    OXK_ADX_SQR_CASE(8)
     case 9:
       row<9>(u, rr, r, top, b);
       break;
+#endif
+#undef OXK_ADX_SQR_CASE
     default:
       return;
   }
+  xk_limb_t *w2 = rp + 4 * (digits - 1);
+#if OXK_ADX_WINDOW_DIGITS == 11
+  // Row 9 hands words 20..29 to the window and rows 10.. run on it; the top
+  // digit is read from word 2M-2, which no row in memory reaches.
+  store_word(w2, top);
+  uint64_t w[W_MAX] = {};
+  transition_row(u, r, w);
+#define OXK_ADX_SQR_ROWS(K) window_row<K, false>(u, r, w);
+#else
 #define OXK_ADX_SQR_ROWS(K) row<K>(u, r, r, top, b);
+#endif
   OXK_ADX_SQR_ROWS(10) OXK_ADX_SQR_ROWS(11) OXK_ADX_SQR_ROWS(12) OXK_ADX_SQR_ROWS(13) OXK_ADX_SQR_ROWS(14)
   OXK_ADX_SQR_ROWS(15) OXK_ADX_SQR_ROWS(16) OXK_ADX_SQR_ROWS(17) OXK_ADX_SQR_ROWS(18)
 #undef OXK_ADX_SQR_ROWS
-  xk_limb_t *w2 = rp + 4 * (digits - 1);
+#if OXK_ADX_WINDOW_DIGITS == 11
+  last_row(w2, up, n, top, w[0]);
+#else
   last_row(w2, up, n, top, load_word(w2));
+#endif
 }
 
 }  // namespace
