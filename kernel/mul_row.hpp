@@ -146,84 +146,46 @@ template <RowOp Op>
 inline uint64_t four_word_rounds(xk_limb_t *&rp, const xk_limb_t *&up, uint64_t rounds, uint64_t w,
                                  uint64_t cy) {
   uint64_t l0, l1, l2, h0, h1, h2;
-  if constexpr (Op == RowOp::Mul) {
-    __asm__ volatile(
-        "1:\n\t"
-        "movq (%[up]), %%rax\n\t"
-        "mulq %[w]\n\t"
-        "movq %%rax, %[l0]\n\t"
-        "movq %%rdx, %[h0]\n\t"
-        "movq 8(%[up]), %%rax\n\t"
-        "mulq %[w]\n\t"
-        "movq %%rax, %[l1]\n\t"
-        "movq %%rdx, %[h1]\n\t"
-        "movq 16(%[up]), %%rax\n\t"
-        "mulq %[w]\n\t"
-        "movq %%rax, %[l2]\n\t"
-        "movq %%rdx, %[h2]\n\t"
-        "movq 24(%[up]), %%rax\n\t"
-        "mulq %[w]\n\t"
-        "addq %[cy], %[l0]\n\t"
-        "adcq %[h0], %[l1]\n\t"
-        "adcq %[h1], %[l2]\n\t"
-        "adcq %[h2], %%rax\n\t"
-        "adcq $0, %%rdx\n\t"
-        "movq %[l0], (%[rp])\n\t"
-        "movq %[l1], 8(%[rp])\n\t"
-        "movq %[l2], 16(%[rp])\n\t"
-        "movq %%rax, 24(%[rp])\n\t"
-        "movq %%rdx, %[cy]\n\t"
-        "leaq 32(%[up]), %[up]\n\t"
-        "leaq 32(%[rp]), %[rp]\n\t"
-        "decq %[k]\n\t"
-        "jnz 1b\n\t"
-        : [rp] "+r"(rp), [up] "+r"(up), [k] "+r"(rounds), [cy] "+r"(cy), [l0] "=&r"(l0), [l1] "=&r"(l1),
-          [l2] "=&r"(l2), [h0] "=&r"(h0), [h1] "=&r"(h1), [h2] "=&r"(h2)
-        : [w] "rm"(w)
-        : "rax", "rdx", "cc", "memory");
-  } else if constexpr (Op == RowOp::AddMul) {
-    __asm__ volatile(
-        "1:\n\t"
-        "movq (%[up]), %%rax\n\t"
-        "mulq %[w]\n\t"
-        "addq (%[rp]), %%rax\n\t"
-        "adcq $0, %%rdx\n\t"
-        "movq %%rax, %[l0]\n\t"
-        "movq %%rdx, %[h0]\n\t"
-        "movq 8(%[up]), %%rax\n\t"
-        "mulq %[w]\n\t"
-        "addq 8(%[rp]), %%rax\n\t"
-        "adcq $0, %%rdx\n\t"
-        "movq %%rax, %[l1]\n\t"
-        "movq %%rdx, %[h1]\n\t"
-        "movq 16(%[up]), %%rax\n\t"
-        "mulq %[w]\n\t"
-        "addq 16(%[rp]), %%rax\n\t"
-        "adcq $0, %%rdx\n\t"
-        "movq %%rax, %[l2]\n\t"
-        "movq %%rdx, %[h2]\n\t"
-        "movq 24(%[up]), %%rax\n\t"
-        "mulq %[w]\n\t"
-        "addq 24(%[rp]), %%rax\n\t"
-        "adcq $0, %%rdx\n\t"
-        "addq %[cy], %[l0]\n\t"
-        "adcq %[h0], %[l1]\n\t"
-        "adcq %[h1], %[l2]\n\t"
-        "adcq %[h2], %%rax\n\t"
-        "adcq $0, %%rdx\n\t"
-        "movq %[l0], (%[rp])\n\t"
-        "movq %[l1], 8(%[rp])\n\t"
-        "movq %[l2], 16(%[rp])\n\t"
-        "movq %%rax, 24(%[rp])\n\t"
-        "movq %%rdx, %[cy]\n\t"
-        "leaq 32(%[up]), %[up]\n\t"
-        "leaq 32(%[rp]), %[rp]\n\t"
-        "decq %[k]\n\t"
-        "jnz 1b\n\t"
-        : [rp] "+r"(rp), [up] "+r"(up), [k] "+r"(rounds), [cy] "+r"(cy), [l0] "=&r"(l0), [l1] "=&r"(l1),
-          [l2] "=&r"(l2), [h0] "=&r"(h0), [h1] "=&r"(h1), [h2] "=&r"(h2)
-        : [w] "rm"(w)
-        : "rax", "rdx", "cc", "memory");
+  if constexpr (Op != RowOp::SubMul) {
+    // Mul and AddMul share the round: the word of up at OFF times w in
+    // rdx:rax, plus the word of rp at OFF for AddMul (OXK_ROUND_ADD_R); the
+    // first three products are kept in l:h, the fourth stays in rdx:rax.
+#define OXK_ROUND_PRODUCT(OFF) "movq " OFF "(%[up]), %%rax\n\tmulq %[w]\n\t" OXK_ROUND_ADD_R(OFF)
+#define OXK_ROUND_KEEP(L, H) "movq %%rax, %[" L "]\n\tmovq %%rdx, %[" H "]\n\t"
+#define OXK_ROUND_ASM                                                                                  \
+  __asm__ volatile("1:\n\t" OXK_ROUND_PRODUCT("") OXK_ROUND_KEEP("l0", "h0") OXK_ROUND_PRODUCT("8")     \
+                       OXK_ROUND_KEEP("l1", "h1") OXK_ROUND_PRODUCT("16") OXK_ROUND_KEEP("l2", "h2")    \
+                           OXK_ROUND_PRODUCT("24")                                                     \
+                   "addq %[cy], %[l0]\n\t"                                                            \
+                   "adcq %[h0], %[l1]\n\t"                                                            \
+                   "adcq %[h1], %[l2]\n\t"                                                            \
+                   "adcq %[h2], %%rax\n\t"                                                            \
+                   "adcq $0, %%rdx\n\t"                                                               \
+                   "movq %[l0], (%[rp])\n\t"                                                          \
+                   "movq %[l1], 8(%[rp])\n\t"                                                         \
+                   "movq %[l2], 16(%[rp])\n\t"                                                        \
+                   "movq %%rax, 24(%[rp])\n\t"                                                        \
+                   "movq %%rdx, %[cy]\n\t"                                                            \
+                   "leaq 32(%[up]), %[up]\n\t"                                                        \
+                   "leaq 32(%[rp]), %[rp]\n\t"                                                        \
+                   "decq %[k]\n\t"                                                                    \
+                   "jnz 1b\n\t"                                                                       \
+                   : [rp] "+r"(rp), [up] "+r"(up), [k] "+r"(rounds), [cy] "+r"(cy), [l0] "=&r"(l0),   \
+                     [l1] "=&r"(l1), [l2] "=&r"(l2), [h0] "=&r"(h0), [h1] "=&r"(h1), [h2] "=&r"(h2)    \
+                   : [w] "rm"(w)                                                                      \
+                   : "rax", "rdx", "cc", "memory")
+    if constexpr (Op == RowOp::Mul) {
+#define OXK_ROUND_ADD_R(OFF)
+      OXK_ROUND_ASM;
+#undef OXK_ROUND_ADD_R
+    } else {
+#define OXK_ROUND_ADD_R(OFF) "addq " OFF "(%[rp]), %%rax\n\tadcq $0, %%rdx\n\t"
+      OXK_ROUND_ASM;
+#undef OXK_ROUND_ADD_R
+    }
+#undef OXK_ROUND_ASM
+#undef OXK_ROUND_KEEP
+#undef OXK_ROUND_PRODUCT
   } else {
     uint64_t l3;
     __asm__ volatile(
