@@ -534,8 +534,9 @@ OXK_API void __oxk_randinit_lc_2exp(oxk_rand_rec *state, const xkz_rec *a, xk_ul
 /* A built-in linear congruential generator giving at least size bits a step;
  * returns 0 (state untouched) for size above 128. */
 OXK_API int __oxk_randinit_lc_2exp_size(oxk_rand_rec *state, xk_ulong_t size);
-/* The older entry: alg 0 with a size argument; an unknown alg sets bit 1 of
- * __oxk_errno, an oversize request bit 8. */
+/* The older entry: alg 0 takes an xk_ulong_t size, as
+ * __oxk_randinit_lc_2exp_size; an unknown alg sets bit 1 of __oxk_errno, an
+ * oversize request bit 8. */
 OXK_API void __oxk_randinit(oxk_rand_rec *state, int alg, ...);
 /* dst becomes an independent copy of src (a copied Mersenne Twister state
  * has no seed operation). */
