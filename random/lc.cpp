@@ -42,12 +42,17 @@ using oxk::lc_state_rec;
 inline xk_size_t state_limbs(xk_ulong_t m2exp) { return static_cast<xk_size_t>(oxk::bit_limbs(m2exp)); }
 
 // Limbs of one step's output, the ceil(m2exp/2) bits of X >> floor(m2exp/2).
-inline xk_size_t lc_output_limbs(xk_ulong_t m2exp) {
+// For m2exp = 1 mod 64 that is one limb more than a chunk of floor(m2exp/2)
+// bits takes (m2exp = 65: 33 bits, two limbs, for a 32-bit chunk); the output
+// is read in place from the step's scratch, which always holds it whole.
+constexpr xk_size_t lc_output_limbs(xk_ulong_t m2exp) {
   return static_cast<xk_size_t>(oxk::bit_limbs(m2exp - m2exp / 2));
 }
 
-// Scratch of one step: the product a X and one limb more.
-inline xk_size_t lc_itch(const lc_state_rec *p) { return p->mult._xk_size + p->current._xk_size + 1; }
+// Scratch of one step for a multiplier of an limbs and a state of xn limbs:
+// the product a X (an + xn limbs, an <= xn) and one limb more. It covers the
+// output, whose last limb is at most limb xn - 1 of the product.
+constexpr xk_size_t lc_itch(xk_size_t an, xk_size_t xn) { return an + xn + 1; }
 
 // Pads z with zero limbs up to size n.
 void set_padded(xkz_rec *z, xk_size_t n) {
@@ -58,7 +63,7 @@ void set_padded(xkz_rec *z, xk_size_t n) {
 }
 
 // One step: X := (a X + c) mod 2^m2exp. Returns the output, X >> floor(m2exp/2),
-// which sits inside tp (lc_itch limbs) and has lc_output_limbs limbs.
+// which sits inside tp (lc_itch limbs) and has lc_output_limbs(m2exp) limbs.
 const xk_limb_t *lc(lc_state_rec *p, xk_limb_t *tp) {
   const xk_ulong_t m2exp = p->m2exp;
   xk_limb_t *xp = p->current._xk_d;
@@ -106,7 +111,7 @@ void randget_lc(oxk_rand_rec *state, xk_limb_t *dest, xk_ulong_t nbits) {
   const auto dl = static_cast<xk_size_t>(oxk::bit_limbs(nbits));
   const xk_size_t on = lc_output_limbs(p->m2exp);
   oxk::TmpMarker marker;
-  xk_limb_t *tp = OXK_TMP_LIMBS(marker, lc_itch(p));
+  xk_limb_t *tp = OXK_TMP_LIMBS(marker, lc_itch(p->mult._xk_size, p->current._xk_size));
 
   uint64_t pos = 0;
   for (; pos + chunk <= nbits; pos += chunk) deposit(dest, dl, pos, pos + chunk, lc(p, tp), on);

@@ -15,7 +15,8 @@ constexpr xk_limb_t UPPER_MASK = 0x80000000;
 constexpr xk_limb_t LOWER_MASK = 0x7FFFFFFF;
 
 // The state of the seed 5489 (the seeding below, warm-up included), which
-// every unseeded state starts from, with pos = 128.
+// every unseeded state starts from, with pos = 128. The random tests derive
+// it again from the seeding.
 constexpr xk_limb_t default_state[oxk::MT_N] = {
     0xD247B233, 0x9E5AA8F1, 0x0FFA981B, 0x9DCB0980, 0x74200F2B, 0xA576D044,
     0xE9F05ADF, 0x1538BFF5, 0x59818BBF, 0xCF9E58D8, 0x09FCE032, 0x6A1C663F,
