@@ -400,9 +400,9 @@ TEST(HgcdStep, SubtractionPathShapes) {
   const xk_size_t n = 12;
   for (xk_size_t s : {7, 8, 10, 11}) {  // s > n/2, which the matrix layout serves
     SCOPED_TRACE("s=" + std::to_string(s));
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 50; ++i) {
       Limbs a = gen.uniform(n), b = gen.uniform(n);
-      switch (i % 4) {
+      switch (i % 5) {
         case 0:  // equal top limbs, tiny leading values
           a[n - 1] = b[n - 1] = 1;
           a[n - 2] = b[n - 2];
@@ -420,6 +420,17 @@ TEST(HgcdStep, SubtractionPathShapes) {
           b.push_back(0);
           break;
         }
+        case 3: {  // the same with b all ones and a quotient of limbs: r + b carries
+          const size_t bn = std::min<size_t>(n - 2, static_cast<size_t>(s) + 1 + gen.below(2));
+          const Limbs bb(bn, MAX), r = {1 + gen.limb() % 0xFFFF};
+          Limbs q = gen.uniform(n - bn);
+          q.back() = 2 + (q.back() >> 2);
+          a = ref::add(product(bb, q), r);
+          a.resize(n, 0);
+          b = bb;
+          b.resize(n, 0);
+          break;
+        }
         default:  // top limbs 2 or 3, the n = s + 1 subtraction path
           a[n - 1] = 2 + (gen.limb() & 1);
           b[n - 1] = 2 + (gen.limb() & 1);
@@ -429,6 +440,100 @@ TEST(HgcdStep, SubtractionPathShapes) {
       run_step(a, b, s);
     }
   }
+}
+
+// ---- Applying a matrix to operands reduced in their high limbs ----
+
+// A reduction matrix: the product of a few random Euclidean steps.
+Matrix random_matrix(ref::Operands &gen, int steps) {
+  Matrix m;
+  m.e[0][0] = m.e[1][1] = {1};
+  const int first = static_cast<int>(gen.below(2));
+  for (int i = 0; i < steps; ++i) {
+    const Limbs q = {1 + static_cast<xk_limb_t>(gen.below(i % 3 == 0 ? 0xFFFFFFFF : 5))};
+    const int col = (first + i) & 1;  // column col += q·column 1 - col
+    for (auto &row : m.e) row[col] = ref::add(row[col], product(q, row[1 - col]));
+  }
+  return m;
+}
+
+// hgcd_matrix_adjust against the signed identities
+//   X = a_hi·B^p + m11·a_lo - m01·b_lo,   Y = b_hi·B^p - m10·a_lo + m00·b_lo,
+// on operands built to reach every size it can return: n + 1 (a carry
+// limb), n and n - 1.
+TEST(HgcdMatrixAdjust, MatchesTheSignedIdentitiesAtEverySize) {
+  ref::Operands gen(21);
+  bool seen[3] = {};
+  for (int i = 0; i < 3000; ++i) {
+    const xk_size_t p = 3 + static_cast<xk_size_t>(gen.below(20));
+    const Matrix m = random_matrix(gen, 2 + static_cast<int>(gen.below(6)));
+    size_t size = 0;
+    for (auto &row : m.e)
+      for (auto &e : row) size = std::max(size, e.size());
+    const xk_size_t n = p + static_cast<xk_size_t>(size) + static_cast<xk_size_t>(gen.below(4));
+    const auto hn = static_cast<size_t>(n - p);
+    Limbs a_hi = gen.uniform(hn), b_hi = gen.uniform(hn);
+    switch (i % 3) {
+      case 0:  // high parts near B^(n-p): the low parts carry out
+        a_hi.assign(hn, MAX);
+        b_hi.back() = MAX;
+        break;
+      case 1:  // a's high part just at B^(n-p-1), b's below it: the low parts take a limb away
+        a_hi.assign(hn, 0);
+        a_hi.back() = 1;
+        a_hi[0] += static_cast<xk_limb_t>(gen.below(3));
+        b_hi.back() = 0;
+        if (hn >= 2) b_hi[hn - 2] >>= 8;
+        break;
+      default:
+        break;
+    }
+    const Limbs a_lo = gen.uniform(static_cast<size_t>(p)), b_lo = gen.uniform(static_cast<size_t>(p));
+    auto shifted = [p](const Limbs &hi) {
+      Limbs v(static_cast<size_t>(p), 0);
+      v.insert(v.end(), hi.begin(), hi.end());
+      return ref::normalised(v);
+    };
+    // X = hi·B^p + plus - minus, or nothing when negative.
+    auto combine = [&](const Limbs &hi, const Limbs &plus, const Limbs &minus, Limbs &out) {
+      const Limbs pos = ref::add(shifted(hi), plus);
+      if (ref::cmp(pos, minus) < 0) return false;
+      out = ref::sub(pos, minus);
+      return out.size() <= static_cast<size_t>(n) + 1;
+    };
+    Limbs x, y;
+    if (!combine(a_hi, product(m.e[1][1], a_lo), product(m.e[0][1], b_lo), x) ||
+        !combine(b_hi, product(m.e[0][0], b_lo), product(m.e[1][0], a_lo), y))
+      continue;
+
+    // The matrix in a record of size limbs per entry, zero-padded.
+    std::vector<Limbs> store;
+    hgcd_matrix_rec rec{static_cast<xk_size_t>(size) + 1, static_cast<xk_size_t>(size), {}};
+    for (int k = 0; k < 4; ++k) {
+      store.push_back(m.e[k / 2][k % 2]);
+      store.back().resize(size + 1, 0);
+    }
+    for (int k = 0; k < 4; ++k) rec.entry[k / 2][k % 2] = store[static_cast<size_t>(k)].data();
+
+    Limbs a_in = a_lo, b_in = b_lo;
+    a_in.insert(a_in.end(), a_hi.begin(), a_hi.end());
+    b_in.insert(b_in.end(), b_hi.begin(), b_hi.end());
+    a_in.push_back(0xDEADBEEF);  // the room for a carry limb
+    b_in.push_back(0xDEADBEEF);
+    Guarded a(a_in), b(b_in);
+    Scratch tp(2 * (p + static_cast<xk_size_t>(size)));
+    const xk_size_t rn = __oxkn_hgcd_matrix_adjust(&rec, n, a.data(), b.data(), p, tp.data());
+    EXPECT_TRUE(a.guards_intact() && b.guards_intact() && tp.guard_intact());
+    const size_t top = std::max(x.size(), y.size());
+    const xk_size_t expect = top > static_cast<size_t>(n) ? n + 1 : top < static_cast<size_t>(n) ? n - 1 : n;
+    if (top < static_cast<size_t>(n) - 1) continue;  // below the sizes adjust reports; skip the check
+    SCOPED_TRACE("n=" + std::to_string(n) + " p=" + std::to_string(p));
+    EXPECT_EQ(rn, expect);
+    EXPECT_EQ(prefix(a.value(), static_cast<size_t>(rn)), x);
+    EXPECT_EQ(prefix(b.value(), static_cast<size_t>(rn)), y);
+    seen[rn - (n - 1)] = true;
+  }
+  EXPECT_TRUE(seen[0] && seen[1] && seen[2]) << "sizes n - 1, n, n + 1 seen: " << seen[0] << seen[1] << seen[2];
 }
 
 // ---- hgcd2 ----
