@@ -1,5 +1,6 @@
-// The half-GCD beside the n by n product of the same size, in the same run:
-// "x_mul" is hgcd's time over the product's, which should grow like log n
+// The half-GCD beside the n by n product of the same size (__oxkn_mul_n,
+// timed in the same run, "mul_n_us"): "x_mul" is hgcd's time over the
+// product's, which should grow like log n
 // (a product-tree algorithm), not like n. Each iteration also copies the two
 // operands and lays out the matrix, O(n) against the half-GCD's O(M(n) log n).
 // The 2x2 matrix product runs by both schemes around their cut-off.
@@ -12,18 +13,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void BM_mul_n(benchmark::State &state) {
-  auto n = static_cast<xk_size_t>(state.range(0));
-  auto u = bench::random_limbs(n, 1), v = bench::random_limbs(n, 2), r = std::vector<xk_limb_t>(2 * n);
-  uint64_t start = bench::cycles();
-  for (auto _ : state) {
-    __oxkn_mul_n(r.data(), u.data(), v.data(), n);
-    benchmark::ClobberMemory();
-  }
-  bench::per_limb(state, n, start);
-}
-BENCHMARK(BM_mul_n)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_hgcd(benchmark::State &state) {
   auto n = static_cast<xk_size_t>(state.range(0));
@@ -43,6 +32,7 @@ void BM_hgcd(benchmark::State &state) {
   const double own = std::chrono::duration<double, std::nano>(Clock::now() - t0).count() /
                      static_cast<double>(state.iterations());
   bench::per_limb(state, n, start);
+  state.counters["mul_n_us"] = mul / 1000;
   state.counters["x_mul"] = own / mul;
 }
 BENCHMARK(BM_hgcd)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -177,9 +177,8 @@ Pair fibonacci(size_t n) {
 
 // Top limbs t + 1 and t over a run of zero limbs in a against all-one limbs
 // in b, from limb n - 2 down to limb n - 1 - run, random limbs below.
-Pair runs(ref::Operands &gen, size_t n, size_t run) {
+Pair runs(ref::Operands &gen, size_t n, size_t run, xk_limb_t t) {
   Limbs a = gen.uniform(n), b = gen.uniform(n);
-  const xk_limb_t t = gen.limb() >> 1;
   a[n - 1] = t + 1;
   b[n - 1] = t;
   for (size_t i = n - 1 - run; i < n - 1; ++i) {
@@ -216,7 +215,7 @@ std::vector<Pair> shapes(size_t n, uint64_t seed) {
   }
   if (n >= 3)
     for (size_t run : {n / 2 - 1, n / 2, n / 2 + 1, n - 2})
-      if (run >= 1 && run <= n - 2) out.push_back(runs(gen, n, run));
+      if (run >= 1 && run <= n - 2) out.push_back(runs(gen, n, run, gen.limb() >> 1));
   for (size_t top : {n / 4, n / 2, n - 1}) {
     if (top == 0) continue;
     Limbs x = with_top(gen.uniform(n)), y = gen.uniform(n);
@@ -273,7 +272,7 @@ TEST(HalfGcdSlow, ReducesOperandsOfTenToTheFiveLimbs) {
   Limbs a = gen.uniform(n), am1 = a;
   __oxkn_sub_1(am1.data(), a.data(), static_cast<xk_size_t>(n), 1);
   check_hgcd(kHgcd, a, am1);
-  const Pair r = runs(gen, n, n / 2);
+  const Pair r = runs(gen, n, n / 2, 0x1234);
   check_hgcd(kHgcd, r.a, r.b);
 }
 
@@ -341,53 +340,26 @@ StepOutcome run_step(const Limbs &a_in, const Limbs &b_in, xk_size_t s) {
   return r;
 }
 
-// a = (6, 0, ..., 0, lo_a) and b = (5, B-1, ..., B-1, lo_b): hgcd2 sees a
-// difference of 1 in the leading parts and gives up, the subtraction path
-// measures the run. Reaching s with lo_a < lo_b, a - b < B^s: no step.
-TEST(HgcdStep, CancellationDownToSIsRefused) {
+// a = (6, 0, ..., 0, lo_a) and b = (5, B-1, ..., B-1, lo_b) with n = 10,
+// s = 6: hgcd2 sees a difference of 1 in the leading parts and gives up, the
+// subtraction path measures the run of zeros against ones. A run of 3 limbs
+// reaches s exactly: a - b = B^s + lo_a - lo_b keeps s + 1 limbs only when
+// lo_a >= lo_b. A longer run leaves a zero against B - 1 at the top of the
+// low limbs: a - b < B^s, no step. The half-GCD as a whole, whose own bound is
+// s = 6 for n = 10, must refuse the same operands.
+TEST(HgcdStep, CancellationNeverReachesS) {
   const xk_size_t n = 10, s = 6;
   ref::Operands gen(3);
-  for (size_t run : {4, 6, 8}) {
-    SCOPED_TRACE("run " + std::to_string(run));
-    Limbs a = gen.uniform(n), b = gen.uniform(n);
-    a[n - 1] = 6;
-    b[n - 1] = 5;
-    for (size_t i = n - 1 - run; i < n - 1; ++i) {
-      a[i] = 0;
-      b[i] = MAX;
-    }
-    // Low limbs below the run: a's smaller.
-    a[n - 2 - run] = 1;
-    b[n - 2 - run] = 2;
-    StepOutcome r = run_step(a, b, s);
-    EXPECT_EQ(r.nn, 0);
-    // The same operands are refused by the half-GCD as a whole when s = 6 is
-    // its own bound (n = 10).
-    check_hgcd(kLehmer, a, b);
-    check_hgcd(kHgcd, a, b);
-  }
-}
-
-TEST(HgcdStep, CancellationAtOrAboveSReduces) {
-  const xk_size_t n = 10, s = 6;
-  ref::Operands gen(4);
-  for (size_t run : {1, 2, 3, 4, 8}) {
+  for (size_t run : {1, 2, 3, 4, 6, 8}) {
     for (bool a_low_larger : {false, true}) {
       SCOPED_TRACE("run " + std::to_string(run) + (a_low_larger ? ", a's low limbs larger" : ""));
-      Limbs a = gen.uniform(n), b = gen.uniform(n);
-      a[n - 1] = 6;
-      b[n - 1] = 5;
-      for (size_t i = n - 1 - run; i < n - 1; ++i) {
-        a[i] = 0;
-        b[i] = MAX;
-      }
-      a[n - 2 - run] = a_low_larger ? 7 : 1;
-      b[n - 2 - run] = a_low_larger ? 1 : 7;
-      StepOutcome r = run_step(a, b, s);
-      // A run of 3 limbs reaches s exactly, where a's larger low limbs keep
-      // a - b at B^s or more; a longer run leaves a zero limb against B - 1
-      // at the top of a's low limbs.
-      EXPECT_EQ(r.nn != 0, run < 3 || (run == 3 && a_low_larger));
+      Pair p = runs(gen, n, run, 5);
+      p.a[n - 2 - run] = a_low_larger ? 7 : 1;
+      p.b[n - 2 - run] = a_low_larger ? 1 : 7;
+      const bool steps = run < 3 || (run == 3 && a_low_larger);
+      EXPECT_EQ(run_step(p.a, p.b, s).nn != 0, steps);
+      EXPECT_EQ(check_hgcd(kLehmer, p.a, p.b) != 0, steps);
+      EXPECT_EQ(check_hgcd(kHgcd, p.a, p.b) != 0, steps);
     }
   }
 }
