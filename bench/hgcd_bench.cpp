@@ -37,6 +37,21 @@ void BM_hgcd(benchmark::State &state) {
 }
 BENCHMARK(BM_hgcd)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// hgcd2 on leading limbs as the reduction step hands them over (the larger
+// top limb normalised), per call.
+void BM_hgcd2(benchmark::State &state) {
+  auto in = bench::random_limbs(4 * 1024, 5);
+  for (size_t i = 0; i < in.size(); i += 4) in[i + (in[i] & 1 ? 0 : 2)] |= 0x80000000u;
+  hgcd_matrix1_rec m;
+  for (auto _ : state) {
+    for (size_t i = 0; i < in.size(); i += 4)
+      benchmark::DoNotOptimize(__oxkn_hgcd2(in[i], in[i + 1], in[i + 2], in[i + 3], &m));
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 1024);
+}
+BENCHMARK(BM_hgcd2);
+
 template <bool strassen>
 void BM_matrix22(benchmark::State &state) {
   auto n = static_cast<xk_size_t>(state.range(0));
