@@ -9,10 +9,10 @@
 // (whose lower limbs perturb the result by less than the entries) still
 // leaves both non-negative and above the leading limbs' half: a quotient whose
 // remainder falls below the threshold is recorded one smaller, and the loop
-// ends there. Once the high limbs fall below 2^16 the loop continues on the
-// top 32 bits of each word (the top 48 bits of the pair, shifted down by 16),
-// with the threshold 2^17 for the same reason; the bits shifted out make the
-// matrix less than maximal, never wrong.
+// ends there. Once the high limbs fall below 2^16 both words are below 2^48;
+// the loop continues on them shifted down by 16 bits, one limb each, with the
+// threshold 2^17 for the same reason. The bits shifted out make the matrix
+// less than maximal, never wrong.
 //
 // A quotient of 1 (41% of the steps) is recognised by a comparison of high
 // limbs, without a division.

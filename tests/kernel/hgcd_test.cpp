@@ -203,6 +203,8 @@ std::vector<Pair> shapes(size_t n, uint64_t seed) {
   out.push_back({"b = a - 1", a, am1});
   Limbs power(n, 0), ones(n, MAX);
   power[n - 1] = 1;
+  out.push_back({"b = 0", a, Limbs(n, 0)});
+  out.push_back({"a = 0", Limbs(n, 0), a});
   out.push_back({"power of B against all-ones", power, ones});
   out.push_back({"all-ones against power of B", ones, power});
   Limbs below = ones;
