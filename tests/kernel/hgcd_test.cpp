@@ -431,6 +431,48 @@ Matrix random_matrix(ref::Operands &gen, int steps) {
   return m;
 }
 
+// M := M·M1 with exactly the matrix product's scratch, on reduction matrices
+// of sizes around the seven-product cut-off: the entries and the normalised
+// size of the product.
+TEST(HgcdMatrixMul, MultipliesAndNormalisesTheSize) {
+  ref::Operands gen(23);
+  for (int i = 0; i < 300; ++i) {
+    const Matrix x = random_matrix(gen, 1 + static_cast<int>(gen.below(90))),
+                 y = random_matrix(gen, 1 + static_cast<int>(gen.below(90)));
+    auto size_of = [](const Matrix &m) {
+      size_t n = 0;
+      for (auto &row : m.e)
+        for (auto &e : row) n = std::max(n, e.size());
+      return static_cast<xk_size_t>(n);
+    };
+    const xk_size_t xn = size_of(x), yn = size_of(y), cap = xn + yn + 1;
+    std::vector<Limbs> store;
+    hgcd_matrix_rec mx{cap, xn, {}}, my{yn, yn, {}};
+    for (int k = 0; k < 4; ++k) {
+      store.push_back(x.e[k / 2][k % 2]);
+      store.back().resize(static_cast<size_t>(cap), 0);
+      mx.entry[k / 2][k % 2] = store.back().data();
+    }
+    for (int k = 0; k < 4; ++k) {
+      store.push_back(y.e[k / 2][k % 2]);
+      store.back().resize(static_cast<size_t>(yn), 0);
+      my.entry[k / 2][k % 2] = store.back().data();
+    }
+    SCOPED_TRACE("sizes " + std::to_string(xn) + ", " + std::to_string(yn));
+    Scratch tp(__oxkn_matrix22_mul_itch(xn, yn));
+    __oxkn_hgcd_matrix_mul(&mx, &my, tp.data());
+    EXPECT_TRUE(tp.guard_intact());
+    xk_size_t top = 0;
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < 2; ++c) {
+        const Limbs expect = dot(x.e[r][0], y.e[0][c], x.e[r][1], y.e[1][c]);
+        EXPECT_EQ(prefix(Limbs(mx.entry[r][c], mx.entry[r][c] + cap), static_cast<size_t>(cap)), expect);
+        top = std::max(top, static_cast<xk_size_t>(expect.size()));
+      }
+    EXPECT_EQ(mx.size, top);
+  }
+}
+
 // hgcd_matrix_adjust against the signed identities
 //   X = a_hi·B^p + m11·a_lo - m01·b_lo,   Y = b_hi·B^p - m10·a_lo + m00·b_lo,
 // on operands built to reach every size it can return: n + 1 (a carry
