@@ -1,9 +1,9 @@
 // The half-GCD beside the n by n product of the same size (__oxkn_mul_n,
 // timed in the same run, "mul_n_us"): "x_mul" is hgcd's time over the
-// product's, which should grow like log n
-// (a product-tree algorithm), not like n. Each iteration also copies the two
-// operands and lays out the matrix, O(n) against the half-GCD's O(M(n) log n).
-// The 2x2 matrix product runs by both schemes around their cut-off.
+// product's, which should grow like log n (a product-tree algorithm), not
+// like n. Each iteration also copies the two operands and lays out the
+// matrix, O(n) against the half-GCD's O(M(n) log n). hgcd2 per call, and the
+// 2x2 matrix product by both schemes around their cut-off.
 #include <chrono>
 #include <vector>
 
