@@ -104,4 +104,13 @@ inline constexpr int SET_STR_DC_CUTOFF = 587;          // dc_set_str: pieces bel
 // The basecase of get_str takes every piece the divide and conquer hands it.
 static_assert(GET_STR_DC_CUTOFF <= GET_STR_PRECOMPUTE_CUTOFF);
 
+// ---- Half-GCD ----
+
+inline constexpr int HGCD_RECURSIVE_CUTOFF = 60;         // hgcd: below 60 limbs the Lehmer loop, from 60 the recursion on the high halves
+inline constexpr int MATRIX22_MUL_STRASSEN_CUTOFF = 17;  // 2x2 matrix product: seven products when both entry sizes are at least 17, else eight
+
+// The scratch bound of the recursion counts its levels in units of the
+// cut-off minus one.
+static_assert(HGCD_RECURSIVE_CUTOFF >= 2);
+
 }  // namespace oxk
