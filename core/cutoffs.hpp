@@ -104,4 +104,10 @@ inline constexpr int SET_STR_DC_CUTOFF = 587;          // dc_set_str: pieces bel
 // The basecase of get_str takes every piece the divide and conquer hands it.
 static_assert(GET_STR_DC_CUTOFF <= GET_STR_PRECOMPUTE_CUTOFF);
 
+// ---- GCD ----
+
+inline constexpr int MOD_1_ODD_CUTOFF = 22;     // gcd_1 and the symbols reduce modulo an odd limb by modexact_1_odd below 22 limbs, by mod_1 from 22
+inline constexpr int GCD_HGCD_CUTOFF = 393;     // gcd: the Lehmer loop below 393 limbs, the half-GCD loop while n >= 393
+inline constexpr int GCDEXT_HGCD_CUTOFF = 303;  // gcdext: the Lehmer loop below 303 limbs, the half-GCD loop while n >= 303
+
 }  // namespace oxk

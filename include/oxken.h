@@ -497,6 +497,25 @@ OXK_API void *__oxkz_export(void *data, size_t *countp, int order, size_t size, 
 OXK_API size_t __oxkz_out_raw(FILE *stream, const xkz_rec *z);
 OXK_API size_t __oxkz_inp_raw(xkz_rec *z, FILE *stream);
 
+/* ---- GCD, extended GCD, symbols and factor removal ---------------------- */
+
+/* Limb vectors. gcd and gcdext destroy both operands; V (B) must be
+ * normalised with usize >= n (an >= n), and gcd needs one operand odd. A
+ * cofactor's sign is the sign of its size. */
+OXK_API xk_limb_t __oxkn_gcd_1(const xk_limb_t *up, xk_size_t size, xk_limb_t v);
+OXK_API xk_size_t __oxkn_gcd(xk_limb_t *gp, xk_limb_t *up, xk_size_t usize, xk_limb_t *vp, xk_size_t n);
+OXK_API xk_size_t __oxkn_gcd_lehmer_n(xk_limb_t *gp, xk_limb_t *ap, xk_limb_t *bp, xk_size_t n, xk_limb_t *tp);
+OXK_API xk_size_t __oxkn_gcd_subdiv_step(xk_limb_t *gp, xk_size_t *gn, xk_limb_t *ap, xk_limb_t *bp, xk_size_t n,
+                                         xk_limb_t *tp);
+/* (a/b) for odd b > a, times -1 when bit 1 of bit1 is set. */
+OXK_API int __oxkn_jacobi_base(xk_limb_t a, xk_limb_t b, int bit1);
+
+/* Integers. */
+OXK_API void __oxkz_gcd(xkz_rec *g, const xkz_rec *u, const xkz_rec *v);
+OXK_API xk_ulong_t __oxkz_gcd_ui(xkz_rec *g, const xkz_rec *u, xk_ulong_t v);
+OXK_API void __oxkz_lcm(xkz_rec *r, const xkz_rec *u, const xkz_rec *v);
+OXK_API void __oxkz_lcm_ui(xkz_rec *r, const xkz_rec *u, xk_ulong_t v);
+
 #ifdef __cplusplus
 }
 #endif
