@@ -504,17 +504,29 @@ OXK_API size_t __oxkz_inp_raw(xkz_rec *z, FILE *stream);
  * cofactor's sign is the sign of its size. */
 OXK_API xk_limb_t __oxkn_gcd_1(const xk_limb_t *up, xk_size_t size, xk_limb_t v);
 OXK_API xk_size_t __oxkn_gcd(xk_limb_t *gp, xk_limb_t *up, xk_size_t usize, xk_limb_t *vp, xk_size_t n);
+OXK_API xk_limb_t __oxkn_gcdext_1(xk_slong_t *sp, xk_slong_t *tp, xk_limb_t u, xk_limb_t v);
+OXK_API xk_size_t __oxkn_gcdext(xk_limb_t *gp, xk_limb_t *up, xk_size_t *usizep, xk_limb_t *ap, xk_size_t an,
+                                xk_limb_t *bp, xk_size_t n);
 OXK_API xk_size_t __oxkn_gcd_lehmer_n(xk_limb_t *gp, xk_limb_t *ap, xk_limb_t *bp, xk_size_t n, xk_limb_t *tp);
+OXK_API xk_size_t __oxkn_gcdext_lehmer_n(xk_limb_t *gp, xk_limb_t *up, xk_size_t *usize, xk_limb_t *ap,
+                                         xk_limb_t *bp, xk_size_t n, xk_limb_t *tp);
 OXK_API xk_size_t __oxkn_gcd_subdiv_step(xk_limb_t *gp, xk_size_t *gn, xk_limb_t *ap, xk_limb_t *bp, xk_size_t n,
                                          xk_limb_t *tp);
+OXK_API xk_size_t __oxkn_gcdext_subdiv_step(xk_limb_t *gp, xk_size_t *gn, xk_limb_t *up, xk_size_t *usizep,
+                                            xk_limb_t *ap, xk_limb_t *bp, xk_size_t n, xk_limb_t *u0,
+                                            xk_limb_t *u1, xk_size_t *unp, xk_limb_t *qp, xk_limb_t *tp);
 /* (a/b) for odd b > a, times -1 when bit 1 of bit1 is set. */
 OXK_API int __oxkn_jacobi_base(xk_limb_t a, xk_limb_t b, int bit1);
 
 /* Integers. */
 OXK_API void __oxkz_gcd(xkz_rec *g, const xkz_rec *u, const xkz_rec *v);
 OXK_API xk_ulong_t __oxkz_gcd_ui(xkz_rec *g, const xkz_rec *u, xk_ulong_t v);
+/* g = s·a + t·b with the smallest cofactors; s or t may be null. */
+OXK_API void __oxkz_gcdext(xkz_rec *g, xkz_rec *s, xkz_rec *t, const xkz_rec *a, const xkz_rec *b);
 OXK_API void __oxkz_lcm(xkz_rec *r, const xkz_rec *u, const xkz_rec *v);
 OXK_API void __oxkz_lcm_ui(xkz_rec *r, const xkz_rec *u, xk_ulong_t v);
+/* 1 and r = x^-1 mod |n| in [0, |n|), or 0 with r untouched. */
+OXK_API int __oxkz_invert(xkz_rec *r, const xkz_rec *x, const xkz_rec *n);
 
 #ifdef __cplusplus
 }
