@@ -497,6 +497,40 @@ OXK_API void *__oxkz_export(void *data, size_t *countp, int order, size_t size, 
 OXK_API size_t __oxkz_out_raw(FILE *stream, const xkz_rec *z);
 OXK_API size_t __oxkz_inp_raw(xkz_rec *z, FILE *stream);
 
+/* ---- Half-GCD ---- */
+
+/* A matrix of single limbs, row-major: non-negative entries, determinant 1. */
+typedef struct {
+  xk_limb_t m00, m01, m10, m11;
+} hgcd_matrix1_rec;
+
+/* A matrix of limb vectors in caller storage. Every entry is valid over size
+ * limbs (the smaller ones zero-padded) and has room for cap limbs; at least
+ * one entry has a non-zero limb at size - 1. */
+typedef struct {
+  xk_size_t cap;
+  xk_size_t size;
+  xk_limb_t *entry[2][2];
+} hgcd_matrix_rec;
+
+OXK_API int __oxkn_hgcd2(xk_limb_t ah, xk_limb_t al, xk_limb_t bh, xk_limb_t bl, hgcd_matrix1_rec *M1);
+OXK_API xk_size_t __oxkn_hgcd_mul_matrix1_vector(const hgcd_matrix1_rec *M1, xk_limb_t *rp, const xk_limb_t *ap, xk_limb_t *bp, xk_size_t n);
+OXK_API xk_size_t __oxkn_hgcd_mul_matrix1_inverse_vector(const hgcd_matrix1_rec *M1, xk_limb_t *rp, const xk_limb_t *ap, xk_limb_t *bp, xk_size_t n);
+/* Lays out the identity for n-limb operands in the 4 * ((n + 1) / 2 + 1) limbs at p. */
+OXK_API void __oxkn_hgcd_matrix_init(hgcd_matrix_rec *M, xk_size_t n, xk_limb_t *p);
+OXK_API xk_size_t __oxkn_hgcd_itch(xk_size_t n);
+OXK_API xk_size_t __oxkn_hgcd(xk_limb_t *ap, xk_limb_t *bp, xk_size_t n, hgcd_matrix_rec *M, xk_limb_t *tp);
+OXK_API xk_size_t __oxkn_hgcd_lehmer(xk_limb_t *ap, xk_limb_t *bp, xk_size_t n, hgcd_matrix_rec *M, xk_limb_t *tp);
+OXK_API xk_size_t __oxkn_hgcd_matrix_adjust(const hgcd_matrix_rec *M, xk_size_t n, xk_limb_t *ap, xk_limb_t *bp, xk_size_t p, xk_limb_t *tp);
+OXK_API void __oxkn_hgcd_matrix_mul(hgcd_matrix_rec *M, const hgcd_matrix_rec *M1, xk_limb_t *tp);
+OXK_API void __oxkn_matrix22_mul(xk_limb_t *r0, xk_limb_t *r1, xk_limb_t *r2, xk_limb_t *r3, xk_size_t rn,
+                                 const xk_limb_t *m0, const xk_limb_t *m1, const xk_limb_t *m2, const xk_limb_t *m3,
+                                 xk_size_t mn, xk_limb_t *tp);
+OXK_API void __oxkn_matrix22_mul_strassen(xk_limb_t *r0, xk_limb_t *r1, xk_limb_t *r2, xk_limb_t *r3, xk_size_t rn,
+                                          const xk_limb_t *m0, const xk_limb_t *m1, const xk_limb_t *m2,
+                                          const xk_limb_t *m3, xk_size_t mn, xk_limb_t *tp);
+OXK_API xk_size_t __oxkn_matrix22_mul_itch(xk_size_t rn, xk_size_t mn);
+
 /* ---- GCD, extended GCD, symbols and factor removal ---------------------- */
 
 /* Limb vectors. gcd and gcdext destroy both operands; V (B) must be
