@@ -217,6 +217,25 @@ TEST(Gcd, ResultMayOverwriteEitherOperand) {
   }
 }
 
+TEST(GcdSlow, HalfGcdRoundsOnLargeOperands) {
+  ref::Operands gen(1908);
+  SCOPED_TRACE(gen.trace());
+  for (size_t n : {500, 800, 2000}) {
+    for (int iter = 0; iter < 3; ++iter) {
+      auto [u, v] = odd_pair(gen, n + (iter == 2 ? 50 : 0), n);
+      if (iter == 1) {  // a common factor of a third of the size
+        Limbs f = gen.uniform(n / 3);
+        f[0] |= 1;
+        Limbs x = gen.uniform(2 * n / 3 + 1);
+        x[0] |= 1;
+        u = ref::mul(x, f);
+        v = ref::normalised(ref::mul(gen.uniform(2 * n / 3), f));
+      }
+      ASSERT_EQ(kernel_gcd(u, v), ref::gcd(u, v)) << "n=" << n << " iter=" << iter;
+    }
+  }
+}
+
 // ---- Jacobi symbol of two limbs ----
 
 TEST(JacobiBase, MatchesTheDefinition) {
