@@ -207,6 +207,12 @@ TEST(GcdextSlow, HalfGcdRoundsOnLargeOperands) {
       const Result r = kernel_gcdext(a, b);
       ASSERT_TRUE(is_bezout(a, b, r.g, r.s)) << "n=" << n << " iter=" << iter;
     }
+    // Equal operands: the half-GCD cannot start, the subdivision step ends.
+    Limbs b = gen.uniform(n);
+    b.back() |= 1;
+    const Result r = kernel_gcdext(b, b);
+    EXPECT_EQ(r.g, b);
+    EXPECT_TRUE(r.s.mag.empty());
   }
 }
 
