@@ -195,7 +195,11 @@ TEST(Gcd, StructuredOperands) {
     // Equal operands, and all ones against one.
     ASSERT_EQ(kernel_gcd(v, v), v) << "equal n=" << n;
     ASSERT_EQ(kernel_gcd(Limbs(n, MAX), Limbs{1}), Limbs{1});
+    // A zero U with an odd V (one limb would reach gcd_1 with a zero limb).
+    ASSERT_EQ(kernel_gcd(Limbs(v.size(), 0), v), v) << "U = 0 n=" << n;
   }
+  EXPECT_EQ(kernel_gcd({0}, {7}), Limbs{7});
+  EXPECT_EQ(kernel_gcd({0, 0}, {3, 1}), (Limbs{3, 1}));
 }
 
 TEST(Gcd, ResultMayOverwriteEitherOperand) {
