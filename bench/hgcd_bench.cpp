@@ -1,9 +1,9 @@
 // The half-GCD beside the n by n product of the same size (__oxkn_mul_n,
 // timed in the same run, "mul_n_us"): "x_mul" is hgcd's time over the
-// product's, which should grow like log n
-// (a product-tree algorithm), not like n. Each iteration also copies the two
-// operands and lays out the matrix, O(n) against the half-GCD's O(M(n) log n).
-// The 2x2 matrix product runs by both schemes around their cut-off.
+// product's, which should grow like log n (a product-tree algorithm), not
+// like n. Each iteration also copies the two operands and lays out the
+// matrix, O(n) against the half-GCD's O(M(n) log n). hgcd2 per call, and the
+// 2x2 matrix product by both schemes around their cut-off.
 #include <chrono>
 #include <vector>
 
@@ -52,8 +52,9 @@ void BM_hgcd2(benchmark::State &state) {
 }
 BENCHMARK(BM_hgcd2);
 
-template <bool strassen>
-void BM_matrix22(benchmark::State &state) {
+// R := R·M with n-limb entries; the entries keep n limbs, only their low n
+// limbs are read.
+void matrix22(benchmark::State &state, decltype(&__oxkn_matrix22_mul) fn) {
   auto n = static_cast<xk_size_t>(state.range(0));
   std::vector<std::vector<xk_limb_t>> r, m;
   for (int i = 0; i < 4; ++i) {
@@ -61,18 +62,18 @@ void BM_matrix22(benchmark::State &state) {
     m.push_back(bench::random_limbs(n, 20 + i));
   }
   std::vector<xk_limb_t> tp(oxk::matrix22_mul_strassen_itch(n, n));
-  auto fn = strassen ? __oxkn_matrix22_mul_strassen : __oxkn_matrix22_mul;
   uint64_t start = bench::cycles();
   for (auto _ : state) {
-    // The entries keep n limbs: only their low n limbs are read.
     fn(r[0].data(), r[1].data(), r[2].data(), r[3].data(), n, m[0].data(), m[1].data(), m[2].data(),
        m[3].data(), n, tp.data());
     benchmark::ClobberMemory();
   }
   bench::per_limb(state, n, start);
 }
-// Below the cut-off __oxkn_matrix22_mul is the eight-product scheme.
-BENCHMARK(BM_matrix22<false>)->DenseRange(10, 20, 2)->Arg(40)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_matrix22<true>)->DenseRange(10, 20, 2)->Arg(40)->Unit(benchmark::kMicrosecond);
+// The dispatch: eight products below the cut-off, seven from it.
+void BM_matrix22_mul(benchmark::State &state) { matrix22(state, __oxkn_matrix22_mul); }
+void BM_matrix22_mul_strassen(benchmark::State &state) { matrix22(state, __oxkn_matrix22_mul_strassen); }
+BENCHMARK(BM_matrix22_mul)->DenseRange(10, 20, 2)->Arg(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_matrix22_mul_strassen)->DenseRange(10, 20, 2)->Arg(40)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
