@@ -113,4 +113,10 @@ inline constexpr int MATRIX22_MUL_STRASSEN_CUTOFF = 17;  // 2x2 matrix product: 
 // cut-off minus one.
 static_assert(HGCD_RECURSIVE_CUTOFF >= 2);
 
+// ---- GCD ----
+
+inline constexpr int MOD_1_ODD_CUTOFF = 22;     // gcd_1 and the symbols reduce modulo an odd limb by modexact_1_odd below 22 limbs, by mod_1 from 22
+inline constexpr int GCD_HGCD_CUTOFF = 393;     // gcd: the Lehmer loop below 393 limbs, the half-GCD loop while n >= 393
+inline constexpr int GCDEXT_HGCD_CUTOFF = 303;  // gcdext: the Lehmer loop below 303 limbs, the half-GCD loop while n >= 303
+
 }  // namespace oxk
