@@ -2,8 +2,6 @@
 // g1 = gcd(a.num, b.den) and g2 = gcd(b.num, a.den) the reduced factors
 // give a canonical product directly, and the gcds are of parts half the
 // size of the product's. A square needs no gcd at all.
-#include <algorithm>
-
 #include "rational/rational.hpp"
 
 extern "C" void __oxkq_mul(xkq_rec *q, const xkq_rec *a, const xkq_rec *b) {
@@ -18,18 +16,12 @@ extern "C" void __oxkq_mul(xkq_rec *q, const xkq_rec *a, const xkq_rec *b) {
     set_zero(q);
     return;
   }
-  const xk_size_t ann = limbs_of(an), adn = ad->_xk_size, bnn = limbs_of(bn), bdn = bd->_xk_size;
   TmpMarker marker;
-  xkz_rec g1 = OXK_TMP_RECORD(marker, std::max(ann, bdn) + 1);
-  xkz_rec g2 = OXK_TMP_RECORD(marker, std::max(bnn, adn) + 1);
-  __oxkz_gcd(&g1, an, bd);
-  __oxkz_gcd(&g2, bn, ad);
-  xkz_rec an_t = OXK_TMP_RECORD(marker, ann), bd_t = OXK_TMP_RECORD(marker, bdn);
-  xkz_rec bn_t = OXK_TMP_RECORD(marker, bnn), ad_t = OXK_TMP_RECORD(marker, adn);
-  const xkz_rec *an_g = divided(&an_t, an, &g1), *bd_g = divided(&bd_t, bd, &g1);
-  const xkz_rec *bn_g = divided(&bn_t, bn, &g2), *ad_g = divided(&ad_t, ad, &g2);
+  GcdPair p1, p2;
+  divide_by_gcd(p1, an, bd, OXK_TMP_LIMBS(marker, divide_by_gcd_itch(an, bd)));
+  divide_by_gcd(p2, bn, ad, OXK_TMP_LIMBS(marker, divide_by_gcd_itch(bn, ad)));
   // The numerators are read before q's numerator is written, and q's
   // denominator only reads denominators, so q may be a or b.
-  __oxkz_mul(&q->_xk_num, an_g, bn_g);
-  __oxkz_mul(&q->_xk_den, bd_g, ad_g);
+  __oxkz_mul(&q->_xk_num, p1.x, p2.x);
+  __oxkz_mul(&q->_xk_den, p1.y, p2.y);
 }

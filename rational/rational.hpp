@@ -37,6 +37,33 @@ inline const xkz_rec *divided(xkz_rec *tmp, const xkz_rec *x, const xkz_rec *g) 
   return tmp;
 }
 
+// g = gcd(x, y) and the cofactors x/g and y/g, which are x and y themselves
+// when g is 1. The records live on scratch of divide_by_gcd_itch limbs; x
+// and y may point into the pair, so it is never copied.
+struct GcdPair {
+  xkz_rec g, x_g, y_g;
+  const xkz_rec *x, *y;
+  GcdPair() = default;
+  GcdPair(const GcdPair &) = delete;
+  GcdPair &operator=(const GcdPair &) = delete;
+};
+
+// The gcd needs max(|x|, |y|) + 1 limbs, each quotient its dividend's.
+inline xk_size_t divide_by_gcd_itch(const xkz_rec *x, const xkz_rec *y) {
+  const xk_size_t xn = limbs_of(x), yn = limbs_of(y);
+  return (xn > yn ? xn : yn) + 1 + xn + yn;
+}
+
+inline void divide_by_gcd(GcdPair &p, const xkz_rec *x, const xkz_rec *y, xk_limb_t *tp) {
+  const xk_size_t xn = limbs_of(x), yn = limbs_of(y), gn = (xn > yn ? xn : yn) + 1;
+  p.g = scratch_record(tp, gn);
+  p.x_g = scratch_record(tp + gn, xn);
+  p.y_g = scratch_record(tp + gn + xn, yn);
+  __oxkz_gcd(&p.g, x, y);
+  p.x = divided(&p.x_g, x, &p.g);
+  p.y = divided(&p.y_g, y, &p.g);
+}
+
 // 0/1, the canonical zero.
 inline void set_zero(xkq_rec *q) {
   q->_xk_num._xk_size = 0;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "rational_support.hpp"
+#include "support/input_stream.hpp"
 
 namespace {
 
@@ -23,6 +24,7 @@ using qtest::RQ;
 using qtest::show;
 using ref::CountedTest;
 using ref::CountingAllocator;
+using ref::InputStream;
 using ref::Limbs;
 
 // Digits of a magnitude by repeated division by the base, most significant
@@ -173,35 +175,10 @@ TEST_F(RationalText, MalformedTextLeavesTheRecordUnchanged) {
 
 // ---- Streams.
 
-// A stream over the given bytes, through fmemopen.
-class InputStream {
- public:
-  explicit InputStream(const std::string &content) : content_(content) {
-    f_ = content_.empty() ? std::tmpfile() : fmemopen(content_.data(), content_.size(), "r");
-    EXPECT_NE(f_, nullptr);
-  }
-  ~InputStream() { std::fclose(f_); }
-  InputStream(const InputStream &) = delete;
-  InputStream &operator=(const InputStream &) = delete;
-  FILE *get() { return f_; }
-  std::string rest() {
-    std::string out;
-    int c;
-    while ((c = std::fgetc(f_)) != EOF) out.push_back(static_cast<char>(c));
-    return out;
-  }
-
- private:
-  std::string content_;
-  FILE *f_;
-};
-
+// Everything written to f so far.
 std::string written(FILE *f) {
   std::rewind(f);
-  std::string out;
-  int c;
-  while ((c = std::fgetc(f)) != EOF) out.push_back(static_cast<char>(c));
-  return out;
+  return InputStream::rest_of(f);
 }
 
 using RationalTextStream = CountedTest;
