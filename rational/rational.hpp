@@ -1,7 +1,7 @@
 // Shared pieces of the rational functions: integer records over scratch
 // limbs for the greatest common divisors, cofactors and products of the
-// parts, and the tests of the one-limb values 1 and 0 that decide the
-// shortcuts.
+// parts, the gcd-and-cofactors step of the arithmetic, and the one-limb
+// value 1 that decides its shortcuts.
 #pragma once
 
 #include "core/record.hpp"
