@@ -104,6 +104,15 @@ inline constexpr int SET_STR_DC_CUTOFF = 587;          // dc_set_str: pieces bel
 // The basecase of get_str takes every piece the divide and conquer hands it.
 static_assert(GET_STR_DC_CUTOFF <= GET_STR_PRECOMPUTE_CUTOFF);
 
+// ---- Half-GCD ----
+
+inline constexpr int HGCD_RECURSIVE_CUTOFF = 60;         // hgcd: below 60 limbs the Lehmer loop, from 60 the recursion on the high halves
+inline constexpr int MATRIX22_MUL_STRASSEN_CUTOFF = 17;  // 2x2 matrix product: seven products when both entry sizes are at least 17, else eight
+
+// The recursion needs operands it can reduce (n > n/2 + 1) whose high half
+// the Lehmer loop takes when it is below the cut-off.
+static_assert(HGCD_RECURSIVE_CUTOFF >= 3);
+
 // ---- GCD ----
 
 inline constexpr int MOD_1_ODD_CUTOFF = 22;     // gcd_1 and the symbols reduce modulo an odd limb by modexact_1_odd below 22 limbs, by mod_1 from 22

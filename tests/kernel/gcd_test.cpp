@@ -217,4 +217,29 @@ TEST(Gcd, ResultMayOverwriteEitherOperand) {
   }
 }
 
+// ---- Jacobi symbol of two limbs ----
+
+TEST(JacobiBase, MatchesTheDefinition) {
+  EXPECT_EQ(__oxkn_jacobi_base(0, 7, 0), 0);
+  EXPECT_EQ(__oxkn_jacobi_base(1, 7, 0), 1);
+  EXPECT_EQ(__oxkn_jacobi_base(1, 7, 2), -1);
+  EXPECT_EQ(__oxkn_jacobi_base(6, 9, 0), 0);    // common factor 3
+  EXPECT_EQ(__oxkn_jacobi_base(2, 3, 0), -1);   // (2/b) for b = 3 (mod 8)
+  EXPECT_EQ(__oxkn_jacobi_base(3, 7, 0), -1);   // reciprocity of two 3 (mod 4)
+  EXPECT_EQ(__oxkn_jacobi_base(1u << 31, MAX, 0), ref::kronecker(int64_t{1} << 31, MAX));
+  ref::Operands gen(1907);
+  SCOPED_TRACE(gen.trace());
+  for (xk_limb_t b = 3; b < 200; b += 2)
+    for (xk_limb_t a = 0; a < b; ++a)
+      for (int bit1 : {0, 2}) {
+        const int want = ref::kronecker(a, b) * (bit1 ? -1 : 1);
+        ASSERT_EQ(__oxkn_jacobi_base(a, b, bit1), want) << a << " " << b << " " << bit1;
+      }
+  for (int iter = 0; iter < 3000; ++iter) {
+    const xk_limb_t b = gen.edgy_limb() | 1, a = (gen.limb() >> gen.below(32)) % b;
+    if (b == 1) continue;
+    ASSERT_EQ(__oxkn_jacobi_base(a, b, 0), ref::kronecker(a, b)) << a << " " << b;
+  }
+}
+
 }  // namespace
