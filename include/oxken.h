@@ -653,6 +653,56 @@ OXK_API int __oxkz_ui_kronecker(xk_ulong_t a, const xkz_rec *b);
  * raises division by zero. */
 OXK_API xk_bitcount_t __oxkz_remove(xkz_rec *dest, const xkz_rec *src, const xkz_rec *f);
 
+/* ---- Rationals ----------------------------------------------------------- */
+
+/* Results are canonical (denominator > 0, parts coprime, zero as 0/1) when
+ * the operands are; set_num, set_den, set_si, set_ui and set_str store the
+ * parts as given, and canonicalize reduces them. Any destination may be
+ * any source. */
+OXK_API void __oxkq_init(xkq_rec *q);
+OXK_API void __oxkq_inits(xkq_rec *q, ...);
+OXK_API void __oxkq_clear(xkq_rec *q);
+OXK_API void __oxkq_clears(xkq_rec *q, ...);
+
+OXK_API void __oxkq_set(xkq_rec *q, const xkq_rec *a);
+OXK_API void __oxkq_set_z(xkq_rec *q, const xkz_rec *z);
+OXK_API void __oxkq_set_num(xkq_rec *q, const xkz_rec *z);
+OXK_API void __oxkq_set_den(xkq_rec *q, const xkz_rec *z);
+OXK_API void __oxkq_get_num(xkz_rec *z, const xkq_rec *q);
+OXK_API void __oxkq_get_den(xkz_rec *z, const xkq_rec *q);
+OXK_API void __oxkq_set_si(xkq_rec *q, xk_slong_t n, xk_ulong_t d);
+OXK_API void __oxkq_set_ui(xkq_rec *q, xk_ulong_t n, xk_ulong_t d);
+OXK_API void __oxkq_canonicalize(xkq_rec *q);
+OXK_API void __oxkq_swap(xkq_rec *a, xkq_rec *b);
+
+OXK_API void __oxkq_neg(xkq_rec *q, const xkq_rec *a);
+OXK_API void __oxkq_abs(xkq_rec *q, const xkq_rec *a);
+OXK_API void __oxkq_inv(xkq_rec *q, const xkq_rec *a);
+OXK_API void __oxkq_add(xkq_rec *q, const xkq_rec *a, const xkq_rec *b);
+OXK_API void __oxkq_sub(xkq_rec *q, const xkq_rec *a, const xkq_rec *b);
+OXK_API void __oxkq_mul(xkq_rec *q, const xkq_rec *a, const xkq_rec *b);
+OXK_API void __oxkq_div(xkq_rec *q, const xkq_rec *a, const xkq_rec *b);
+OXK_API void __oxkq_mul_2exp(xkq_rec *q, const xkq_rec *a, xk_bitcount_t n);
+OXK_API void __oxkq_div_2exp(xkq_rec *q, const xkq_rec *a, xk_bitcount_t n);
+
+/* Only the sign of a comparison is the answer. */
+OXK_API int __oxkq_cmp(const xkq_rec *a, const xkq_rec *b);
+OXK_API int __oxkq_cmp_ui(const xkq_rec *a, xk_ulong_t n, xk_ulong_t d);
+OXK_API int __oxkq_cmp_si(const xkq_rec *a, xk_slong_t n, xk_ulong_t d);
+OXK_API int __oxkq_equal(const xkq_rec *a, const xkq_rec *b);
+
+/* get_d truncates toward zero; set_d is exact. */
+OXK_API double __oxkq_get_d(const xkq_rec *a);
+OXK_API void __oxkq_set_d(xkq_rec *q, double d);
+
+/* Text: the numerator, then "/" and the denominator unless that is 1; the
+ * bases are those of the integer text functions. A malformed text leaves q
+ * unchanged. */
+OXK_API char *__oxkq_get_str(char *str, int base, const xkq_rec *q);
+OXK_API int __oxkq_set_str(xkq_rec *q, const char *str, int base);
+OXK_API size_t __oxkq_out_str(FILE *stream, int base, const xkq_rec *q);
+OXK_API size_t __oxkq_inp_str(xkq_rec *q, FILE *stream, int base);
+
 #ifdef __cplusplus
 }
 #endif
