@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/cutoffs.hpp"
 #include "integer_support.hpp"
 #include "support/operands.hpp"
 #include "support/sequences.hpp"
@@ -118,7 +119,7 @@ TEST_F(BinomialTest, LargeWordBinomialsMatchTheMultiplicativeFormula) {
 // Below the product tree the result grows 32 limbs at a time from its first limb.
 TEST_F(BinomialTest, SmallKGrowsTheResultByThirtyTwoLimbs) {
   Z r;
-  __oxkz_bin_uiui(r.get(), 0xFFFFFFFFu, 60);
+  __oxkz_bin_uiui(r.get(), 0xFFFFFFFFu, oxk::BIN_UIUI_TREE_CUTOFF - 1);
   ASSERT_TRUE(sound(r.rec()));
   const xk_size_t size = r.rec()._xk_size, alloc = r.rec()._xk_alloc;
   EXPECT_EQ((alloc - 1) % 32, 0) << alloc;
