@@ -133,6 +133,10 @@ void odd_product(xk_ulong_t low, xk_ulong_t high, Stack &stack) {
 extern "C" void __oxkz_fac_ui(xkz_rec *r, xk_ulong_t n) {
   if (n < 13) return set_limb(r, table[n]);
 
+  // n! > (n/e)^n > 2^(n·(bit_width(n) - 3)): past the record limit before any block is made.
+  if (static_cast<uint64_t>(n) * static_cast<uint64_t>(std::bit_width(n) - 3) > oxk::RECORD_MAX_LIMBS * 32)
+    oxk::record_overflow();
+
   // w bits hold the largest odd product, C_1, and 4w bits n!.
   const uint64_t t2e = (static_cast<uint64_t>(n) * FAC_SIZE_FACTOR) >> 32;
   const uint64_t w = static_cast<uint64_t>(n) * static_cast<uint64_t>(std::bit_width(t2e) - 1) / 4 + 1;

@@ -35,13 +35,14 @@ void __oxkz_n_pow_ui(xkz_rec *r, const xk_limb_t *bp, xk_size_t bsize, xk_ulong_
     r->_xk_size = 1;
     return;
   }
-  if (bsize == 0) {
+  // High zero limbs would spoil the size estimate, which reads the top limb.
+  xk_size_t bn = oxk::normalised_size(bp, oxk::abs_size(bsize));
+  if (bn == 0) {
     r->_xk_size = 0;
     return;
   }
   const bool negative = bsize < 0 && (e & 1) != 0;
   const bool base_in_r = bp == r->_xk_d;
-  xk_size_t bn = oxk::abs_size(bsize);
 
   // V = V'·2^(32·z + t) with V' odd: V^e = V'^e·2^(e·(32z + t)), counted in 64 bits.
   uint64_t zero_limbs = 0;

@@ -77,6 +77,19 @@ TEST(FactorialSlowTest, LargeFactorialHasTheRightValue) {
   EXPECT_EQ(r.value(), positive(ref::factorial(30011)));
 }
 
+// n! of more than 2^32 bits: the record-limit message, before any large block is made.
+TEST(FactorialDeathTest, FactorialBeyondTheRecordLimitAborts) {
+  for (uint32_t n : {0xFFFFFFFFu, 400000000u}) {
+    EXPECT_DEATH(
+        {
+          Z r;
+          __oxkz_fac_ui(r.get(), n);
+        },
+        "^oxk: overflow in xkz type\n$")
+        << n;
+  }
+}
+
 // Pascal's rule builds every row up to 200; each entry is checked, and k > n gives 0.
 TEST_F(BinomialTest, WordBinomialsFollowPascalsRule) {
   std::vector<Limbs> row{Limbs{1}};
