@@ -2,7 +2,7 @@
 // A small k runs through the factors one limb at a time: the product so far is
 // multiplied by a limb of numerator factors and divided exactly by the limb of
 // denominator factors that goes with it, O(k · size). From
-// BIN_UIUI_TREE_CUTOFF factors the numerator (n - k + 1)···n is built as a
+// BIN_TREE_CUTOFF factors the numerator (n - k + 1)···n is built as a
 // balanced product tree and divided exactly by k!, O(M(size) · log k).
 #include <cstdint>
 #include <algorithm>
@@ -67,6 +67,27 @@ void range_product(xkz_rec *r, xk_ulong_t lo, xk_ulong_t count) {
   __oxkz_clear(&high);
 }
 
+// The product of the count >= 1 integers m + lo, ..., m + lo + count - 1 for
+// an integer m >= 0 of several limbs, as a balanced tree with one term per leaf.
+void shifted_range_product(xkz_rec *r, const xkz_rec *m, xk_ulong_t lo, xk_ulong_t count) {
+  if (count == 1) return __oxkz_add_ui(r, m, lo);
+  xkz_rec high;
+  __oxkz_init(&high);
+  shifted_range_product(r, m, lo, count / 2);
+  shifted_range_product(&high, m, lo + count / 2, count - count / 2);
+  __oxkz_mul(r, r, &high);
+  __oxkz_clear(&high);
+}
+
+// r := num / k!, exact.
+void divide_by_factorial(xkz_rec *r, const xkz_rec *num, xk_ulong_t k) {
+  xkz_rec den;
+  __oxkz_init(&den);
+  __oxkz_fac_ui(&den, k);
+  __oxkz_divexact(r, num, &den);
+  __oxkz_clear(&den);
+}
+
 }  // namespace
 
 extern "C" {
@@ -76,15 +97,12 @@ void __oxkz_bin_uiui(xkz_rec *r, xk_ulong_t n, xk_ulong_t k) {
   k = std::min(k, n - k);
   if (k == 0) return set_limb(r, 1);
 
-  if (k >= static_cast<xk_ulong_t>(oxk::BIN_UIUI_TREE_CUTOFF)) {
-    xkz_rec num, den;
+  if (k >= static_cast<xk_ulong_t>(oxk::BIN_TREE_CUTOFF)) {
+    xkz_rec num;
     __oxkz_init(&num);
-    __oxkz_init(&den);
     range_product(&num, n - k + 1, k);
-    __oxkz_fac_ui(&den, k);
-    __oxkz_divexact(r, &num, &den);
+    divide_by_factorial(r, &num, k);
     __oxkz_clear(&num);
-    __oxkz_clear(&den);
     return;
   }
 
@@ -134,9 +152,15 @@ void __oxkz_bin_ui(xkz_rec *r, const xkz_rec *n, xk_ulong_t k) {
     __oxkz_set_ui(&m, k);
     k = mk;
   }
-  // m + k within a word: the word form, with its product tree for a large k.
   if (m._xk_size <= 1 && __oxkz_get_ui(&m) <= 0xFFFFFFFFu - k) {
+    // m + k within a word: the word form.
     __oxkz_bin_uiui(r, __oxkz_get_ui(&m) + k, k);
+  } else if (k >= static_cast<xk_ulong_t>(oxk::BIN_TREE_CUTOFF)) {
+    xkz_rec num;
+    __oxkz_init(&num);
+    shifted_range_product(&num, &m, 1, k);
+    divide_by_factorial(r, &num, k);
+    __oxkz_clear(&num);
   } else {
     // Invariant, m0 the starting m: r · num / den = (m0 + 1)···(m0 + i) / i!, m = m0 + i.
     xkz_rec num;

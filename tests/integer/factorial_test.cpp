@@ -132,7 +132,7 @@ TEST_F(BinomialTest, LargeWordBinomialsMatchTheMultiplicativeFormula) {
 // Below the product tree the result grows 32 limbs at a time from its first limb.
 TEST_F(BinomialTest, SmallKGrowsTheResultByThirtyTwoLimbs) {
   Z r;
-  __oxkz_bin_uiui(r.get(), 0xFFFFFFFFu, oxk::BIN_UIUI_TREE_CUTOFF - 1);
+  __oxkz_bin_uiui(r.get(), 0xFFFFFFFFu, oxk::BIN_TREE_CUTOFF - 1);
   ASSERT_TRUE(sound(r.rec()));
   const xk_size_t size = r.rec()._xk_size, alloc = r.rec()._xk_alloc;
   EXPECT_EQ((alloc - 1) % 32, 0) << alloc;
@@ -164,11 +164,13 @@ TEST_F(BinomialTest, IntegerTopArgument) {
 // multiplicative formula on |n| or on |n| + k - 1.
 TEST_F(BinomialTest, MultiLimbTopArgument) {
   ref::Operands gen(2029);
-  for (int trial = 0; trial < 12; ++trial) {
+  constexpr uint32_t tree = oxk::BIN_TREE_CUTOFF;
+  const uint32_t ks[] = {0, 1, 2, 7, tree - 1, tree, tree + 1, 100, 301};
+  for (int trial = 0; trial < 18; ++trial) {
     const bool negative = trial % 2 != 0;
     Limbs mag = gen.any(2 + gen.below(4));
     mag.back() |= 1;  // keep |n| above any k
-    const uint32_t k = static_cast<uint32_t>(trial < 6 ? gen.below(80) : gen.below(300));
+    const uint32_t k = ks[trial / 2];
     SCOPED_TRACE(gen.trace() + " k = " + std::to_string(k) + " n = " + (negative ? "-" : "") + ref::hex(mag));
     Z n(make_signed(mag, negative)), r;
     __oxkz_bin_ui(r.get(), n.get(), k);
