@@ -36,14 +36,7 @@ void bin_uiui(benchmark::State &state) {
   run(state, [n, k](xkz_rec *r) { __oxkz_bin_uiui(r, n, k); });
 }
 BENCHMARK(bin_uiui)
-    ->Args({1000000, 16})->Args({1000000, 23})->Args({1000000, 24})->Args({1000000, 32})
-    ->Args({1000000, 40})
-    ->Args({1000000, 47})
-    ->Args({1000000, 48})
-    ->Args({0xFFFFFFFF, 16})->Args({0xFFFFFFFF, 23})->Args({0xFFFFFFFF, 24})->Args({0xFFFFFFFF, 32})
-    ->Args({0xFFFFFFFF, 40})
-    ->Args({0xFFFFFFFF, 47})
-    ->Args({0xFFFFFFFF, 48})
+    ->ArgsProduct({{1000000, 0xFFFFFFFF}, {16, 23, 24, 32, 48}})
     ->Args({1000000, 500000})
     ->Unit(benchmark::kMicrosecond);
 
