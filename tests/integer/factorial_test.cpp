@@ -107,17 +107,21 @@ TEST_F(BinomialTest, WordBinomialsFollowPascalsRule) {
   }
 }
 
-// Large n on both sides of the switch to the product tree, k = n - 1 (which
-// is k = 1) and n, k at the top of the word range.
+// Large n on both sides of the switches to the product tree and to the prime
+// factorisation, k = n - 1 (which is k = 1) and n, k at the top of the word range.
 TEST_F(BinomialTest, LargeWordBinomialsMatchTheMultiplicativeFormula) {
   struct Case {
     uint32_t n, k;
   };
+  // The tree's cut-off in k, and the smallest k of the prime factorisation at n = 32768.
+  constexpr uint32_t tree = oxk::BIN_TREE_CUTOFF, prime = 32768 >> oxk::BIN_PRIME_K_SHIFT;
   const std::vector<Case> cases = {
-      {1000000, 63},         {1000000, 64},         {1000000, 65},          {1000000, 999999},
-      {0xFFFFFFFFu, 63},     {0xFFFFFFFFu, 64},     {0xFFFFFFFFu, 65},      {0xFFFFFFFFu, 0xFFFFFFFEu},
-      {0xFFFFFFFFu, 0xFFFFFFFFu}, {0xFFFFFFFEu, 0xFFFFFFFFu}, {0xFFFFFFFFu, 1},   {0xFFFFFFFFu, 300},
-      {65536, 32768}, {70000, 200},         {5000, 2500},           {4000, 1},
+      {1000000, tree - 1},     {1000000, tree},         {1000000, tree + 1},   {1000000, 999999},
+      {0xFFFFFFFFu, tree - 1}, {0xFFFFFFFFu, tree},     {0xFFFFFFFFu, tree + 1}, {0xFFFFFFFFu, 0xFFFFFFFEu},
+      {0xFFFFFFFFu, 0xFFFFFFFFu}, {0xFFFFFFFEu, 0xFFFFFFFFu}, {0xFFFFFFFFu, 1},  {0xFFFFFFFFu, 300},
+      {0xFFFFFFFFu, 0xFFFFFFFFu - tree}, {65536, 32768}, {70000, 200},         {5000, 2500},
+      {4000, 1},               {100, 0},                {32768, prime - 1},    {32768, prime},
+      {32768, prime + 1},      {32767, prime - 1},      {98304, 3 * prime + 1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE("binomial(" + std::to_string(c.n) + ", " + std::to_string(c.k) + ")");
@@ -127,6 +131,18 @@ TEST_F(BinomialTest, LargeWordBinomialsMatchTheMultiplicativeFormula) {
     ASSERT_TRUE(sound(r.rec()));
     ASSERT_EQ(r.value(), positive(ref::binomial(ref::from_u64(c.n), k)));
   }
+}
+
+// binomial(n, k) = binomial(n - 1, k - 1) + binomial(n - 1, k) across the
+// largest n of the prime factorisation: n - 1 is the largest, n just above.
+TEST(BinomialSlowTest, PascalsRuleAtTheTopOfThePrimeRange) {
+  const uint32_t n = oxk::BIN_PRIME_MAX + 1, k = oxk::BIN_PRIME_MAX >> oxk::BIN_PRIME_K_SHIFT;
+  Z r, a, b;
+  __oxkz_bin_uiui(r.get(), n, k);
+  __oxkz_bin_uiui(a.get(), n - 1, k - 1);
+  __oxkz_bin_uiui(b.get(), n - 1, k);
+  __oxkz_add(a.get(), a.get(), b.get());
+  EXPECT_EQ(r.value(), a.value());
 }
 
 // Below the product tree the result grows 32 limbs at a time from its first limb.
