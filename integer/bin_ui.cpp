@@ -100,6 +100,9 @@ void divide_by_factorial(xkz_rec *r, const xkz_rec *num, xk_ulong_t k) {
 
 // r := (n - k + 1)···n / k!, the numerator from a product tree over its factors packed into limbs.
 void tree_binomial(xkz_rec *r, xk_ulong_t n, xk_ulong_t k) {
+  // The numerator has more than k·floor(log2(n - k + 1)) bits; past the record limit it cannot be formed.
+  if (static_cast<uint64_t>(k) * static_cast<uint64_t>(std::bit_width(n - k + 1) - 1) > oxk::RECORD_MAX_LIMBS * 32)
+    oxk::record_overflow();
   oxk::TmpMarker marker;
   xk_limb_t *f = OXK_TMP_LIMBS(marker, k);
   FactorLimbs factors(f);
@@ -231,6 +234,8 @@ void __oxkz_bin_ui(xkz_rec *r, const xkz_rec *n, xk_ulong_t k) {
     // m + k within a word: the word form.
     __oxkz_bin_uiui(r, __oxkz_get_ui(&m) + k, k);
   } else if (k >= static_cast<xk_ulong_t>(oxk::BIN_TREE_CUTOFF)) {
+    // Every factor of the numerator has more than 32 bits, so the numerator more than k limbs.
+    if (k > oxk::RECORD_MAX_LIMBS) oxk::record_overflow();
     xkz_rec num;
     __oxkz_init(&num);
     shifted_range_product(&num, &m, 1, k);

@@ -90,6 +90,24 @@ TEST(FactorialDeathTest, FactorialBeyondTheRecordLimitAborts) {
   }
 }
 
+// Numerators of more than 2^32 bits: the record-limit message, before the
+// scratch for their factors is taken.
+TEST(BinomialDeathTest, NumeratorBeyondTheRecordLimitAborts) {
+  EXPECT_DEATH(
+      {
+        Z r;
+        __oxkz_bin_uiui(r.get(), 0xFFFFFFFFu, 0x80000000u);
+      },
+      "^oxk: overflow in xkz type\n$");
+  EXPECT_DEATH(
+      {
+        Z n(make_signed(Limbs{0, 0, 1}, false));
+        Z r;
+        __oxkz_bin_ui(r.get(), n.get(), 1u << 28);
+      },
+      "^oxk: overflow in xkz type\n$");
+}
+
 // Pascal's rule builds every row up to 200; each entry is checked, and k > n gives 0.
 TEST_F(BinomialTest, WordBinomialsFollowPascalsRule) {
   std::vector<Limbs> row{Limbs{1}};
