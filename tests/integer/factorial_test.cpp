@@ -211,6 +211,8 @@ TEST_F(BinomialTest, MultiLimbTopArgument) {
     ASSERT_TRUE(sound(r.rec()));
     Limbs top = negative ? ref::sub(ref::add(mag, ref::from_u64(k)), Limbs{1}) : mag;
     EXPECT_EQ(r.value(), make_signed(ref::binomial(top, k), negative && (k & 1) != 0));
+    __oxkz_bin_ui(n.get(), n.get(), k);  // the result over its own argument
+    EXPECT_EQ(n.value(), r.value());
   }
 }
 
