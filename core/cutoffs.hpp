@@ -119,4 +119,11 @@ inline constexpr int MOD_1_ODD_CUTOFF = 22;     // gcd_1 and the symbols reduce 
 inline constexpr int GCD_HGCD_CUTOFF = 393;     // gcd: the Lehmer loop below 393 limbs, the half-GCD loop while n >= 393
 inline constexpr int GCDEXT_HGCD_CUTOFF = 303;  // gcdext: the Lehmer loop below 303 limbs, the half-GCD loop while n >= 303
 
+// ---- Factorials and binomials ----
+
+inline constexpr int ODD_PRODUCT_DIRECT_MAX = 32;  // products of odd numbers with at most 32 terms are formed one limb at a time, more go to a product tree (terms, not limbs)
+inline constexpr unsigned BIN_PRIME_MAX = 1u << 24;  // binomial(n, k) of words, k past the tree cut-off: n up to 2^24 with k >= n/2^BIN_PRIME_K_SHIFT from the prime factorisation (a sieve to n)
+inline constexpr int BIN_PRIME_K_SHIFT = 5;          // see BIN_PRIME_MAX
+inline constexpr int BIN_TREE_CUTOFF = 24;         // binomial(n, k): below k = 24 a few factors at a time, from 24 a product tree divided by k! (terms, not limbs)
+
 }  // namespace oxk
