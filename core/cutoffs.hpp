@@ -110,4 +110,9 @@ inline constexpr int MOD_1_ODD_CUTOFF = 22;     // gcd_1 and the symbols reduce 
 inline constexpr int GCD_HGCD_CUTOFF = 393;     // gcd: the Lehmer loop below 393 limbs, the half-GCD loop while n >= 393
 inline constexpr int GCDEXT_HGCD_CUTOFF = 303;  // gcdext: the Lehmer loop below 303 limbs, the half-GCD loop while n >= 303
 
+// ---- Modular exponentiation ----
+
+inline constexpr int REDC_N_CUTOFF = 63;             // powm: moduli below 63 limbs reduce with redc_1 (one-limb inverse), from 63 with redc_n
+inline constexpr int POWM_MUL_DISPATCH_CUTOFF = 20;  // powm: moduli below 20 limbs multiply and square by schoolbook, from 20 through the dispatch
+
 }  // namespace oxk
