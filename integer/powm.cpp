@@ -158,9 +158,27 @@ void __oxkz_powm_sec(xkz_rec *r, const xkz_rec *b, const xkz_rec *e, const xkz_r
   if (en < 0) __oxk_divide_by_zero();
   const xk_size_t bn = abs_size(b->_xk_size);
   oxk::TmpMarker marker;
-  xk_limb_t *rp = OXK_TMP_LIMBS(marker, n + __oxkn_powm_sec_itch(bn, en, n));
-  __oxkn_powm_sec(rp, b->_xk_d, bn, e->_xk_d, en, m->_xk_d, n, rp + n);
-  store_result(r, rp, n, b->_xk_size < 0 && (e->_xk_d[0] & 1) != 0, m, rp + n);
+  xk_limb_t *rp = OXK_TMP_LIMBS(marker, n + __oxkn_powm_sec_itch(bn, en, n)), *tp = rp + n;
+  __oxkn_powm_sec(rp, b->_xk_d, bn, e->_xk_d, en, m->_xk_d, n, tp);
+  // The sign of b is public, the parity of e and the value of the power are
+  // not: |m| - x is formed and chosen under a mask, and the size found by
+  // masks over all n limbs.
+  const xk_limb_t e0 = e->_xk_d[0];
+  if (b->_xk_size < 0) {
+    __oxkn_sub_n(tp, m->_xk_d, rp, n);
+    xk_limb_t any = 0;
+    for (xk_size_t i = 0; i < n; ++i) any |= rp[i];
+    const xk_limb_t mask = 0 - ((e0 & 1) & static_cast<xk_limb_t>((static_cast<uint64_t>(any) + 0xFFFFFFFFu) >> 32));
+    for (xk_size_t i = 0; i < n; ++i) rp[i] ^= (rp[i] ^ tp[i]) & mask;
+  }
+  xk_limb_t *dp = oxk::grow(r, n);
+  xk_size_t size = 0;
+  for (xk_size_t i = 0; i < n; ++i) {
+    dp[i] = rp[i];
+    const xk_size_t nonzero = static_cast<xk_size_t>((static_cast<uint64_t>(rp[i]) + 0xFFFFFFFFu) >> 32);
+    size ^= (size ^ (i + 1)) & (0 - nonzero);
+  }
+  r->_xk_size = size;
 }
 
 void __oxkz_powm_ui(xkz_rec *r, const xkz_rec *b, xk_ulong_t e, const xkz_rec *m) {
