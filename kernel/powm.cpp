@@ -2,8 +2,8 @@
 // with a sliding window over the exponent (kernel/powm_window.hpp) and a
 // table of the odd powers in REDC form. About eb squarings and eb / (w + 1)
 // multiplications, each followed by one reduction: redc_1 (one-limb
-// inverse) below REDC_N_CUTOFF limbs, redc_n (n-limb inverse, by products)
-// from there; the products are the schoolbook ones below
+// inverse) below REDC_N_CUTOFF limbs (REDC_N_WIDE_CUTOFF in the wide
+// builds), redc_n (n-limb inverse, by products) from there; the products are the schoolbook ones below
 // POWM_MUL_DISPATCH_CUTOFF limbs and the product dispatch from there.
 #include "core/cutoffs.hpp"
 #include "core/scratch.hpp"
@@ -59,7 +59,10 @@ extern "C" void __oxkn_powm(xk_limb_t *rp, const xk_limb_t *bp, xk_size_t bn, co
   const int w = oxk::window_size(oxk::POWM_WINDOWS, eb);
   oxk::TmpMarker marker;
   Montgomery mont{mp, n, 0, nullptr, tp};
-  if (n < oxk::REDC_N_CUTOFF) {
+  // redc_1 steps a word at a time in the wide bodies, which moves the
+  // cut-off up.
+  constexpr int redc_n_cutoff = OXK_WIDE ? oxk::REDC_N_WIDE_CUTOFF : oxk::REDC_N_CUTOFF;
+  if (n < redc_n_cutoff) {
     mont.mi = oxk::redc_inverse(mp[0]);
   } else {
     xk_limb_t *ip = OXK_TMP_LIMBS(marker, n);

@@ -69,18 +69,28 @@ xk_limb_t redc_1(xk_limb_t *rp, xk_limb_t *up, const xk_limb_t *mp, xk_size_t n,
 namespace oxk::adx {
 namespace {
 
-// rp[0..2k) += up[0..2k) * q, k >= 1 words; returns the carry word. Four
-// words per round; the loop counts with lea and jrcxz, which leave CF and OF
+// rp[0..2k) += up[0..2k) * q, k >= 2 words; returns the carry word, and in
+// qn the next step's quotient, (word 1 of the sum) * mi64: it is formed as
+// soon as that word is, so that the next row's products need not wait for
+// this row to end (the rows are then bound by the multiplier, not by the
+// chain from one quotient to the next). The product itself comes last, as
+// IMUL writes the flags, but it waits only for that word. Four words per
+// round after the
+// first two; the loop counts with lea and jrcxz, which leave CF and OF
 // alone. The high word of each product alternates between h0 and h1.
-inline uint64_t addmul_words(xk_limb_t *rp, const xk_limb_t *up, uint64_t k, uint64_t q) {
+inline uint64_t addmul_words(xk_limb_t *rp, const xk_limb_t *up, uint64_t k, uint64_t q, uint64_t mi64,
+                             uint64_t &qn) {
 #define OXK_REDC_STEP(OFF, HIN, HOUT)                \
   "mulxq " OFF "(%[up]), %[l], %[" HOUT "]\n\t"      \
   "adcxq %[" HIN "], %[l]\n\t"                       \
   "adoxq " OFF "(%[rp]), %[l]\n\t"                   \
   "movq %[l], " OFF "(%[rp])\n\t"
-  uint64_t h0 = 0, h1, l, rounds = k / 4;
+  uint64_t h0 = 0, h1, l, rounds = (k - 2) / 4;
   __asm__ volatile(
-      "xorl %k[l], %k[l]\n\t"
+      "xorl %k[l], %k[l]\n\t" OXK_REDC_STEP("0", "h0", "h1") OXK_REDC_STEP("8", "h1", "h0")
+      "movq %[l], %[qn]\n\t"
+      "leaq 16(%[up]), %[up]\n\t"
+      "leaq 16(%[rp]), %[rp]\n\t"
       "jrcxz 2f\n"
       "1:\n\t" OXK_REDC_STEP("0", "h0", "h1") OXK_REDC_STEP("8", "h1", "h0") OXK_REDC_STEP("16", "h0", "h1")
           OXK_REDC_STEP("24", "h1", "h0")
@@ -103,8 +113,9 @@ inline uint64_t addmul_words(xk_limb_t *rp, const xk_limb_t *up, uint64_t k, uin
       "movl $0, %k[l]\n\t"
       "adcxq %[l], %[h0]\n\t"
       "adoxq %[l], %[h0]\n\t"
-      : [rp] "+r"(rp), [up] "+r"(up), "+c"(rounds), [h0] "+r"(h0), [h1] "=&r"(h1), [l] "=&r"(l)
-      : "d"(q), [rest] "r"(k % 4)
+      "imulq %[mi], %[qn]\n\t"
+      : [rp] "+r"(rp), [up] "+r"(up), "+c"(rounds), [h0] "+r"(h0), [h1] "=&r"(h1), [l] "=&r"(l), [qn] "=&r"(qn)
+      : "d"(q), [rest] "r"((k - 2) % 4), [mi] "r"(mi64)
       : "cc", "memory");
 #undef OXK_REDC_STEP
   return h0;
@@ -121,13 +132,20 @@ xk_limb_t redc_1(xk_limb_t *rp, xk_limb_t *up, const xk_limb_t *mp, xk_size_t n,
   if (odd) {
     // The limb step, then word steps whose rows end on the lone top limb of m.
     up[0] = static_cast<xk_limb_t>(wide::row<RowOp::AddMul>(up, mp, n, static_cast<xk_limb_t>(up[0] * mi), 0));
+    uint64_t q = load_word(up + 1) * mi64;
     for (xk_size_t i = 1; i < n; i += 2) {
-      const uint64_t q = load_word(up + i) * mi64;
-      const uint64_t cy = addmul_words(up + i, mp, words, q);
+      uint64_t qn;
+      const uint64_t cy = addmul_words(up + i, mp, words, q, mi64, qn);
       store_word(up + i, wide::limb_step<RowOp::AddMul>(up + i + n - 1, mp + n - 1, q, cy));
+      q = qn;
     }
   } else {
-    for (xk_size_t i = 0; i < n; i += 2) store_word(up + i, addmul_words(up + i, mp, words, load_word(up + i) * mi64));
+    uint64_t q = load_word(up) * mi64;
+    for (xk_size_t i = 0; i < n; i += 2) {
+      uint64_t qn;
+      store_word(up + i, addmul_words(up + i, mp, words, q, mi64, qn));
+      q = qn;
+    }
   }
   return wide::add_n(rp, up + n, up, n, 0);
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "guarded_limbs.hpp"
+#include "core/cutoffs.hpp"
 #include "kernel/powm_kernels.hpp"
 #include "oxken.h"
 #include "support/number_theory.hpp"
@@ -274,8 +275,11 @@ void check_powm(const Limbs &b, const Limbs &e, const Limbs &m) {
   }
 }
 
+// The product switch at POWM_MUL_DISPATCH_CUTOFF, the reduction switch at
+// REDC_N_CUTOFF (portable builds) and the odd and even word steps of redc_1.
 TEST(Powm, OddModuliAroundTheProductAndReductionSwitches) {
-  for (size_t n : {1, 2, 3, 4, 5, 18, 19, 20, 21, 61, 62, 63, 64}) {
+  static_assert(oxk::POWM_MUL_DISPATCH_CUTOFF == 44 && oxk::REDC_N_CUTOFF == 63);
+  for (size_t n : {1, 2, 3, 4, 5, 18, 19, 20, 21, 43, 44, 45, 61, 62, 63, 64}) {
     for (Pattern p : {Pattern::Uniform, Pattern::AllOnes, Pattern::TopOnly, Pattern::TopLimbOne}) {
       Operands ops(100 * n + static_cast<uint64_t>(p));
       SCOPED_TRACE(ops.trace() + ", n = " + std::to_string(n) + ", " + ref::pattern_name(p));
@@ -283,6 +287,16 @@ TEST(Powm, OddModuliAroundTheProductAndReductionSwitches) {
       const size_t bn = 1 + ops.below(n + 2);
       check_powm(ops.pattern(p, bn), exponent(ops, n > 20 ? 40 : 90), m);
     }
+  }
+}
+
+// The reduction switch of the wide builds, REDC_N_WIDE_CUTOFF.
+TEST(PowmSlow, OddModuliAroundTheWideReductionSwitch) {
+  static_assert(oxk::REDC_N_WIDE_CUTOFF == 160);
+  for (size_t n : {159, 160}) {
+    Operands ops(n);
+    SCOPED_TRACE(ops.trace() + ", n = " + std::to_string(n));
+    check_powm(ops.uniform(n), exponent(ops, 12), odd_modulus(ops, Pattern::Uniform, n));
   }
 }
 
