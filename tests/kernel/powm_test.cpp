@@ -206,19 +206,28 @@ TEST(SilentHelpers, TabselectReadsTheWantedEntryOfEveryTableSize) {
 }
 
 TEST(SilentHelpers, SubcndSubtractsOnlyUnderTheCondition) {
+  using Subcnd = xk_limb_t (*)(xk_limb_t *, const xk_limb_t *, const xk_limb_t *, xk_size_t, xk_limb_t);
+  const Subcnd subcnds[] = {
+      oxk::portable::subcnd_n,
+#if OXK_WIDE
+      oxk::wide::subcnd_n,
+#endif
+      __oxkn_subcnd_n};
   Operands ops(13);
-  for (size_t n : {1, 2, 5, 16}) {
-    for (Pattern p : ref::all_patterns) {
-      const Limbs a = ops.pattern(p, n), b = ops.any(n);
-      for (xk_limb_t cnd : {0u, 1u, 0x80000000u}) {
-        Limbs got(n), want = a;
-        const xk_limb_t bw = __oxkn_subcnd_n(got.data(), a.data(), b.data(), size(a), cnd);
-        const xk_limb_t want_bw = cnd != 0 ? ref::sub_n(want.data(), a.data(), b.data(), size(a)) : 0;
-        EXPECT_EQ(got, want);
-        EXPECT_EQ(bw, want_bw);
-        Limbs in_place = a;
-        __oxkn_subcnd_n(in_place.data(), in_place.data(), b.data(), size(a), cnd);
-        EXPECT_EQ(in_place, want);
+  for (Subcnd subcnd : subcnds) {
+    for (size_t n : {1, 2, 5, 16}) {
+      for (Pattern p : ref::all_patterns) {
+        const Limbs a = ops.pattern(p, n), b = ops.any(n);
+        for (xk_limb_t cnd : {0u, 1u, 0x80000000u}) {
+          Limbs got(n), want = a;
+          const xk_limb_t bw = subcnd(got.data(), a.data(), b.data(), size(a), cnd);
+          const xk_limb_t want_bw = cnd != 0 ? ref::sub_n(want.data(), a.data(), b.data(), size(a)) : 0;
+          EXPECT_EQ(got, want);
+          EXPECT_EQ(bw, want_bw);
+          Limbs in_place = a;
+          subcnd(in_place.data(), in_place.data(), b.data(), size(a), cnd);
+          EXPECT_EQ(in_place, want);
+        }
       }
     }
   }
