@@ -75,8 +75,9 @@ namespace {
 // products need not wait for this row to end (the rows are then bound by
 // the multiplier, not by the chain from one quotient to the next). The
 // product itself comes last, as IMUL writes the flags, but it waits only
-// for that word. The first 2 + R words run straight, then rounds of four;
-// LOOP and LEA leave CF and OF alone. The high word of each product
+// for that word. The first 2 + R words run straight, then rounds of four,
+// counted with LEA and JRCXZ, which leave CF and OF alone (LOOP would too,
+// but it is slow on some processors). The high word of each product
 // alternates between h0 and h1, so the carry enters the rounds in h0 for an
 // even R and in h1 for an odd one.
 template <int R>
@@ -97,7 +98,9 @@ inline uint64_t addmul_words(xk_limb_t *rp, const xk_limb_t *up, uint64_t k, uin
                        OXK_REDC_STEP("24", B, A)                                                               \
                    "leaq 32(%[up]), %[up]\n\t"                                                                 \
                    "leaq 32(%[rp]), %[rp]\n\t"                                                                 \
-                   "loop 1b\n"                                                                                 \
+                   "leaq -1(%%rcx), %%rcx\n\t"                                                                 \
+                   "jrcxz 2f\n\t"                                                                              \
+                   "jmp 1b\n"                                                                                  \
                    "2:\n\t"                                                                                    \
                    "movl $0, %k[l]\n\t"                                                                        \
                    "adcxq %[l], %[" A "]\n\t"                                                                  \
