@@ -64,8 +64,10 @@ xk_limb_t redc_1(xk_limb_t *rp, xk_limb_t *up, const xk_limb_t *mp, xk_size_t n,
 
 #if OXK_ADX
 // The adx body: the same word steps, each row of q m added with MULX on the
-// two carry chains of ADCX (the high words) and ADOX (the words of U), one
-// word per cycle where the wide rows' MULQ chains take about two.
+// two carry chains of ADCX (the high words) and ADOX (the words of U). On
+// the Zen 3 host about 0.54 ns per word product at 64 and 128 limbs (1.7
+// cycles; independent MULX alone take 0.43 ns), against 0.71 for the wide
+// body's MULQ rows.
 namespace oxk::adx {
 namespace {
 
