@@ -287,8 +287,8 @@ void check_powm(const Limbs &b, const Limbs &e, const Limbs &m) {
 // The product switch at POWM_MUL_DISPATCH_CUTOFF, the reduction switch at
 // REDC_N_CUTOFF (portable builds) and the odd and even word steps of redc_1.
 TEST(Powm, OddModuliAroundTheProductAndReductionSwitches) {
-  static_assert(oxk::POWM_MUL_DISPATCH_CUTOFF == 44 && oxk::REDC_N_CUTOFF == 63);
-  for (size_t n : {1, 2, 3, 4, 5, 18, 19, 20, 21, 43, 44, 45, 61, 62, 63, 64}) {
+  static_assert(oxk::POWM_MUL_DISPATCH_CUTOFF == 41 && oxk::REDC_N_CUTOFF == 63);
+  for (size_t n : {1, 2, 3, 4, 5, 18, 19, 20, 21, 40, 41, 42, 61, 62, 63, 64}) {
     for (Pattern p : {Pattern::Uniform, Pattern::AllOnes, Pattern::TopOnly, Pattern::TopLimbOne}) {
       Operands ops(100 * n + static_cast<uint64_t>(p));
       SCOPED_TRACE(ops.trace() + ", n = " + std::to_string(n) + ", " + ref::pattern_name(p));
