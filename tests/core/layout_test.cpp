@@ -127,14 +127,15 @@ TEST_F(ScratchChunkLayout, HeaderIsLinkThenTotalSizeAndTheBlockFollowsIt) {
 
 TEST(KernelBodies, WideBodiesExactlyOnSixtyFourBitHostsThatAllowThem) {
   // The 32-bit build runs the portable bodies; a 64-bit build has the wide
-  // ones unless OXK_PORTABLE_ONLY keeps them out.
+  // ones unless OXK_PORTABLE_ONLY keeps them out, and on x86-64 their inline
+  // assembly unless OXK_NO_ASM does.
 #if defined(OXK_PORTABLE_ONLY)
   const bool wide_expected = false;
 #else
   const bool wide_expected = !kThirtyTwoBit;
 #endif
   EXPECT_EQ(OXK_WIDE != 0, wide_expected);
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(OXK_NO_ASM)
   EXPECT_EQ(OXK_X86_64_ASM != 0, wide_expected);
 #else
   EXPECT_EQ(OXK_X86_64_ASM, 0);
