@@ -72,8 +72,8 @@ inline xk_limb_t chain_words(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t
 template <bool Sub>
 inline xk_limb_t chain_words(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, size_t w, xk_limb_t cy) {
   for (size_t k = 0; k < w; ++k) {
-    unsigned __int128 u = load_word(up + 2 * k), v = load_word(vp + 2 * k);
-    unsigned __int128 t = Sub ? u - v - cy : u + v + cy;
+    u128 u = load_word(up + 2 * k), v = load_word(vp + 2 * k);
+    u128 t = Sub ? u - v - cy : u + v + cy;
     store_word(rp + 2 * k, static_cast<uint64_t>(t));
     cy = static_cast<xk_limb_t>(t >> 64) & 1;
   }

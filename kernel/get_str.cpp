@@ -122,7 +122,6 @@ namespace wide {
 
 namespace {
 
-using u128 = unsigned __int128;
 
 // 10^19 has its top bit set, so it serves as a normalised 64-bit divisor;
 // V is its reciprocal floor((2^128 - 1)/D) - 2^64.

@@ -19,7 +19,7 @@
 
 namespace {
 
-using oxk::toom::incr_u;
+using oxk::incr_u;
 
 // Lengths in 64 bits for the ratio tests, so that a multiple of a length never overflows.
 constexpr int64_t len64(xk_size_t x) { return x; }
@@ -94,7 +94,7 @@ void chunked_basecase(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk
 // vn in the Toom-2 range.
 void toom2_shorter(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_limb_t *vp, xk_size_t vn) {
   oxk::TmpMarker marker;
-  xk_limb_t *const ws = OXK_TMP_LIMBS(marker, 16 * vn + 104);
+  xk_limb_t *const ws = OXK_TMP_LIMBS(marker, oxk::toom::unbalanced_dispatch_itch(vn));
   if (len64(un) < 3 * len64(vn)) {
     toom2_range(rp, up, un, vp, vn, ws);
     return;
@@ -138,7 +138,7 @@ void fft_blocks(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_limb_
 // The remaining cases with vn from the Toom-3 cut-off upward.
 void toom3_shorter(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_limb_t *vp, xk_size_t vn) {
   oxk::TmpMarker marker;
-  xk_limb_t *const ws = OXK_TMP_LIMBS(marker, 16 * vn + 104);
+  xk_limb_t *const ws = OXK_TMP_LIMBS(marker, oxk::toom::unbalanced_dispatch_itch(vn));
   if (2 * len64(un) >= 5 * len64(vn)) {
     // Blocks of 2vn limbs while twice the remaining length is at least 5vn.
     xk_limb_t *const tp = OXK_TMP_LIMBS(marker, 7 * vn / 2);
@@ -211,11 +211,11 @@ extern "C" xk_limb_t __oxkn_mul(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un
   } else if (vn >= TOOM44 && 3 * len64(un) + 12 < 4 * len64(vn)) {
     oxk::TmpMarker marker;
     if (vn < TOOM6H)
-      __oxkn_toom44_mul(rp, up, un, vp, vn, OXK_TMP_LIMBS(marker, 3 * un + 32));
+      __oxkn_toom44_mul(rp, up, un, vp, vn, OXK_TMP_LIMBS(marker, oxk::toom::toom44_dispatch_itch(un)));
     else if (vn < TOOM8H)
-      __oxkn_toom6h_mul(rp, up, un, vp, vn, OXK_TMP_LIMBS(marker, 12 * ((un + vn) / 10) + 296));
+      __oxkn_toom6h_mul(rp, up, un, vp, vn, OXK_TMP_LIMBS(marker, oxk::toom::toom6h_dispatch_itch(un, vn)));
     else
-      __oxkn_toom8h_mul(rp, up, un, vp, vn, OXK_TMP_LIMBS(marker, 15 * ((un + vn) / 14 + 1) + 332));
+      __oxkn_toom8h_mul(rp, up, un, vp, vn, OXK_TMP_LIMBS(marker, oxk::toom::toom8h_dispatch_itch(un, vn)));
   } else {
     toom3_shorter(rp, up, un, vp, vn);
   }

@@ -110,12 +110,10 @@ void mul_basecase(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_lim
       store_word(rp, static_cast<uint64_t>(up[0]) * vp[0]);
       return;
     }
-    u128 p = static_cast<u128>(load_word(up)) * (vn == 1 ? vp[0] : load_word(vp));
+    if (vn == 2) return mul_2x2(rp, up, vp);
+    const u128 p = static_cast<u128>(load_word(up)) * vp[0];
     store_word(rp, static_cast<uint64_t>(p));
-    if (vn == 1)
-      rp[2] = static_cast<xk_limb_t>(p >> 64);
-    else
-      store_word(rp + 2, static_cast<uint64_t>(p >> 64));
+    rp[2] = static_cast<xk_limb_t>(p >> 64);
     return;
   }
   // Four multiplier limbs per pass (two words, one 64x64-bit product per

@@ -19,6 +19,20 @@ OXK_DECLARE_KERNELS(
   void sqr_basecase(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n);
 )
 
+#if OXK_WIDE
+#include "core/word.hpp"
+
+namespace oxk::wide {
+// {rp, 4} = {up, 2} * {vp, 2} with one 64x64-bit product of two-limb words.
+// Both sources are read before rp is written, so rp may be either of them.
+inline void mul_2x2(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp) {
+  const u128 p = static_cast<u128>(load_word(up)) * load_word(vp);
+  store_word(rp, static_cast<uint64_t>(p));
+  store_word(rp + 2, static_cast<uint64_t>(p >> 64));
+}
+}  // namespace oxk::wide
+#endif
+
 #if OXK_ADX
 // The schoolbook product and square again, with MULX (BMI2) and the two
 // independent carry chains of ADCX and ADOX (ADX), on 64-bit words as the

@@ -15,16 +15,16 @@ extern "C" void __oxkn_mul_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t
     __oxkn_toom22_mul(rp, up, n, vp, n, ws);
   } else if (n < static_cast<xk_size_t>(oxk::MUL_TOOM44_CUTOFF)) {
     oxk::TmpMarker marker;
-    __oxkn_toom33_mul(rp, up, n, vp, n, OXK_TMP_LIMBS(marker, 5 * n / 2 + 32));
+    __oxkn_toom33_mul(rp, up, n, vp, n, OXK_TMP_LIMBS(marker, oxk::toom::toom33_mul_itch(n)));
   } else if (n < static_cast<xk_size_t>(oxk::MUL_TOOM6H_CUTOFF)) {
     oxk::TmpMarker marker;
-    __oxkn_toom44_mul(rp, up, n, vp, n, OXK_TMP_LIMBS(marker, 3 * n + 32));
+    __oxkn_toom44_mul(rp, up, n, vp, n, OXK_TMP_LIMBS(marker, oxk::toom::toom44_dispatch_itch(n)));
   } else if (n < static_cast<xk_size_t>(oxk::MUL_TOOM8H_CUTOFF)) {
     oxk::TmpMarker marker;
-    __oxkn_toom6h_mul(rp, up, n, vp, n, OXK_TMP_LIMBS(marker, 2 * n + 284));
+    __oxkn_toom6h_mul(rp, up, n, vp, n, OXK_TMP_LIMBS(marker, oxk::toom::toom6h_dispatch_itch(n, n)));
   } else if (n < static_cast<xk_size_t>(oxk::MUL_FFT_CUTOFF)) {
     oxk::TmpMarker marker;
-    __oxkn_toom8h_mul(rp, up, n, vp, n, OXK_TMP_LIMBS(marker, 15 * n / 8 + 332));
+    __oxkn_toom8h_mul(rp, up, n, vp, n, OXK_TMP_LIMBS(marker, oxk::toom::toom8h_dispatch_itch(n, n)));
   } else {
     __oxkn_nussbaumer_mul(rp, up, n, vp, n);
   }

@@ -22,9 +22,6 @@
 #include "core/config.hpp"
 #include "core/limb.hpp"
 #include "oxken.h"
-#if OXK_X86_64_ASM
-#include <x86intrin.h>
-#endif
 
 namespace oxk {
 
@@ -59,41 +56,6 @@ inline xk_limb_t row(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n, xk_limb_t 
 
 #if OXK_WIDE
 namespace wide {
-
-using u128 = unsigned __int128;
-
-// Word helpers. The 128-bit type serves only for products: sums of its
-// halves are written out with explicit carries, which compilers turn into
-// add-with-carry chains (128-bit sums can end up spilled through memory).
-inline uint64_t mul_hi(uint64_t a, uint64_t b, uint64_t &lo) {
-  u128 p = static_cast<u128>(a) * b;
-  lo = static_cast<uint64_t>(p);
-  return static_cast<uint64_t>(p >> 64);
-}
-// a + b + c with the carry c (0 or 1) in and out.
-inline uint64_t add_carry(uint64_t a, uint64_t b, uint64_t &c) {
-#if OXK_X86_64_ASM
-  unsigned long long s;
-  c = _addcarry_u64(static_cast<unsigned char>(c), a, b, &s);
-  return s;
-#else
-  uint64_t s = a + b, t = s + c;
-  c = (s < a) | (t < s);
-  return t;
-#endif
-}
-// a - b - c with the borrow c (0 or 1) in and out.
-inline uint64_t sub_borrow(uint64_t a, uint64_t b, uint64_t &c) {
-#if OXK_X86_64_ASM
-  unsigned long long d;
-  c = _subborrow_u64(static_cast<unsigned char>(c), a, b, &d);
-  return d;
-#else
-  uint64_t d = a - b, t = d - c;
-  c = (a < b) | (d < c);
-  return t;
-#endif
-}
 
 // One 64-bit word step of a wide row; cy is the word carried in and out.
 // hi + 1 cannot wrap: hi <= 2^64 - 2 for any 64x64-bit product.

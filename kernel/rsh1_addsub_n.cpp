@@ -113,8 +113,8 @@ template <bool Sub>
 inline uint64_t rsh1_words(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, size_t w, uint64_t prev,
                            xk_limb_t &cy) {
   for (size_t k = 1; k < w; ++k) {
-    unsigned __int128 u = load_word(up + 2 * k), v = load_word(vp + 2 * k);
-    unsigned __int128 t = Sub ? u - v - cy : u + v + cy;
+    u128 u = load_word(up + 2 * k), v = load_word(vp + 2 * k);
+    u128 t = Sub ? u - v - cy : u + v + cy;
     const uint64_t s = static_cast<uint64_t>(t);
     cy = static_cast<xk_limb_t>(t >> 64) & 1;
     store_word(rp + 2 * (k - 1), (prev >> 1) | (s << 63));
@@ -131,8 +131,8 @@ template <bool Sub>
 xk_limb_t rsh1_chain(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n) {
   if (n < 4) return Sub ? portable::rsh1sub_n(rp, up, vp, n) : portable::rsh1add_n(rp, up, vp, n);
   const size_t w = static_cast<size_t>(n) / 2;
-  unsigned __int128 u = load_word(up), v = load_word(vp);
-  unsigned __int128 t = Sub ? u - v : u + v;
+  u128 u = load_word(up), v = load_word(vp);
+  u128 t = Sub ? u - v : u + v;
   xk_limb_t cy = static_cast<xk_limb_t>(t >> 64) & 1;
   const uint64_t last = rsh1_words<Sub>(rp, up, vp, w, static_cast<uint64_t>(t), cy);
   uint64_t top_bit = 0;

@@ -84,7 +84,6 @@ namespace wide {
 
 namespace {
 
-using u128 = unsigned __int128;
 
 // Words of the value kept on the stack: enough for 1000 digits of base 256.
 constexpr size_t WORDS = 128;

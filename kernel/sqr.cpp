@@ -14,16 +14,16 @@ extern "C" void __oxkn_sqr(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n) {
     __oxkn_toom2_sqr(rp, up, n, ws);
   } else if (n < static_cast<xk_size_t>(oxk::SQR_TOOM4_CUTOFF)) {
     oxk::TmpMarker marker;
-    __oxkn_toom3_sqr(rp, up, n, OXK_TMP_LIMBS(marker, 5 * n / 2 + 32));
+    __oxkn_toom3_sqr(rp, up, n, OXK_TMP_LIMBS(marker, oxk::toom::toom3_sqr_itch(n)));
   } else if (n < static_cast<xk_size_t>(oxk::SQR_TOOM6_CUTOFF)) {
     oxk::TmpMarker marker;
-    __oxkn_toom4_sqr(rp, up, n, OXK_TMP_LIMBS(marker, 3 * n + 32));
+    __oxkn_toom4_sqr(rp, up, n, OXK_TMP_LIMBS(marker, oxk::toom::toom44_dispatch_itch(n)));
   } else if (n < static_cast<xk_size_t>(oxk::SQR_TOOM8_CUTOFF)) {
     oxk::TmpMarker marker;
-    __oxkn_toom6_sqr(rp, up, n, OXK_TMP_LIMBS(marker, 2 * n + 254));
+    __oxkn_toom6_sqr(rp, up, n, OXK_TMP_LIMBS(marker, oxk::toom::toom6_sqr_dispatch_itch(n)));
   } else if (n < static_cast<xk_size_t>(oxk::SQR_FFT_CUTOFF)) {
     oxk::TmpMarker marker;
-    __oxkn_toom8_sqr(rp, up, n, OXK_TMP_LIMBS(marker, 15 * n / 8 + 323));
+    __oxkn_toom8_sqr(rp, up, n, OXK_TMP_LIMBS(marker, oxk::toom::toom8_sqr_dispatch_itch(n)));
   } else {
     __oxkn_nussbaumer_mul(rp, up, n, up, n);
   }

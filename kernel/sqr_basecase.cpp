@@ -599,7 +599,7 @@ template <int K, bool First>
 // words 2D-2, 2D-1 (for odd n only word 2D-2 exists, and the high word is 0).
 inline void last_row(xk_limb_t *w2, const xk_limb_t *up, xk_size_t n, uint64_t top, uint64_t a0) {
   const uint64_t b = load_word(up + 2 * ((n + 1) / 2 - 2)) >> 63;
-  wide::u128 t = static_cast<wide::u128>(top) * (static_cast<wide::u128>(top) + b) + a0;
+  u128 t = static_cast<u128>(top) * (static_cast<u128>(top) + b) + a0;
   store_word(w2, static_cast<uint64_t>(t));
   if (!(n & 1)) store_word(w2 + 2, static_cast<uint64_t>(t >> 64));
 }
@@ -716,7 +716,7 @@ void sqr_basecase(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n) {
     return;
   }
   if (n == 2) {
-    wide::u128 p = static_cast<wide::u128>(load_word(up)) * load_word(up);
+    u128 p = static_cast<u128>(load_word(up)) * load_word(up);
     store_word(rp, static_cast<uint64_t>(p));
     store_word(rp + 2, static_cast<uint64_t>(p >> 64));
     return;

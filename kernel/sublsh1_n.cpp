@@ -97,7 +97,7 @@ xk_limb_t sublsh1_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_
 #else
   for (size_t k = 0; k < w; ++k) {
     const uint64_t v = load_word(vp + 2 * k);
-    unsigned __int128 t = static_cast<unsigned __int128>(load_word(up + 2 * k)) - ((v << 1) | hi) - bw;
+    u128 t = static_cast<u128>(load_word(up + 2 * k)) - ((v << 1) | hi) - bw;
     store_word(rp + 2 * k, static_cast<uint64_t>(t));
     bw = static_cast<xk_limb_t>(t >> 64) & 1;
     hi = static_cast<xk_limb_t>(v >> 63);

@@ -16,6 +16,8 @@
 #include "kernel/toom_interpolate.hpp"
 
 using namespace oxk::toom;
+using oxk::decr_u;
+using oxk::incr_u;
 
 namespace {
 

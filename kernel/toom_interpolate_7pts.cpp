@@ -13,6 +13,7 @@
 #include "kernel/toom_interpolate.hpp"
 
 using namespace oxk::toom;
+using oxk::incr_u;
 
 extern "C" void __oxkn_toom_interpolate_7pts(xk_limb_t *rp, xk_size_t n, int signs, xk_limb_t *vm2,
                                              xk_limb_t *vm1, xk_limb_t *v2, xk_limb_t *vh, xk_size_t inf_len,

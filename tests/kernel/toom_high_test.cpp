@@ -13,6 +13,7 @@
 
 #include "kernel/guarded_limbs.hpp"
 #include "kernel/toom_high.hpp"
+#include "kernel/toom_impl.hpp"
 #include "oxken.h"
 #include "support/operands.hpp"
 
@@ -30,14 +31,10 @@ using SqrMember = void (*)(xk_limb_t *, const xk_limb_t *, xk_size_t, xk_limb_t 
 
 // Scratch the product dispatch hands down: for balanced products and
 // squares by the size, for near-balanced ones by the sum of the sizes.
-xk_size_t toom6h_scratch(xk_size_t an, xk_size_t bn) {
-  return an == bn ? 2 * an + 284 : 12 * ((an + bn) / 10) + 296;
-}
-xk_size_t toom8h_scratch(xk_size_t an, xk_size_t bn) {
-  return an == bn ? 15 * an / 8 + 332 : 15 * ((an + bn) / 14 + 1) + 332;
-}
-xk_size_t toom6_sqr_scratch(xk_size_t an) { return 2 * an + 254; }
-xk_size_t toom8_sqr_scratch(xk_size_t an) { return 15 * an / 8 + 323; }
+using oxk::toom::toom6_sqr_dispatch_itch;
+using oxk::toom::toom6h_dispatch_itch;
+using oxk::toom::toom8_sqr_dispatch_itch;
+using oxk::toom::toom8h_dispatch_itch;
 
 // Operand shapes, described on pieces of n limbs. AllOnes carries at every
 // evaluation step; Periodic repeats one piece, so that the values at the
@@ -214,7 +211,7 @@ TEST(Toom6hMul, EveryPieceCountAtItsRatioBoundaryMatchesSchoolbook) {
   uint64_t seed = 600;
   for (const SplitRow &row : toom6h_boundaries) {
     expect_toom6h_split(row);
-    check_member(__oxkn_toom6h_mul, oxk::toom_high::toom6h_split, toom6h_scratch, row.an, row.bn, all_shape_pairs,
+    check_member(__oxkn_toom6h_mul, oxk::toom_high::toom6h_split, toom6h_dispatch_itch, row.an, row.bn, all_shape_pairs,
                  ++seed);
   }
 }
@@ -223,7 +220,7 @@ TEST(Toom6hMul, EmptyTopPieceDropsTheTopCoefficient) {
   uint64_t seed = 610;
   for (const SplitRow &row : toom6h_cleared) {
     expect_toom6h_split(row);
-    check_member(__oxkn_toom6h_mul, oxk::toom_high::toom6h_split, toom6h_scratch, row.an, row.bn, all_shape_pairs,
+    check_member(__oxkn_toom6h_mul, oxk::toom_high::toom6h_split, toom6h_dispatch_itch, row.an, row.bn, all_shape_pairs,
                  ++seed);
   }
 }
@@ -234,7 +231,7 @@ TEST(Toom6hMul, TopCoefficientNoLongerThanAPiece) {
     expect_toom6h_split(row);
     const Split sp = oxk::toom_high::toom6h_split(row.an, row.bn);
     EXPECT_LE(sp.s + sp.t, sp.n);
-    check_member(__oxkn_toom6h_mul, oxk::toom_high::toom6h_split, toom6h_scratch, row.an, row.bn, all_shape_pairs,
+    check_member(__oxkn_toom6h_mul, oxk::toom_high::toom6h_split, toom6h_dispatch_itch, row.an, row.bn, all_shape_pairs,
                  ++seed);
   }
 }
@@ -245,7 +242,7 @@ TEST(Toom6hMul, TopCoefficientNoLongerThanAPiece) {
 TEST(Toom6hMul, PointwiseProductsSwitchAlgorithmAtTheirCutoffs) {
   uint64_t seed = 620;
   for (xk_size_t an : {450, 456, 1080, 1086, 1500, 1506})
-    check_member(__oxkn_toom6h_mul, oxk::toom_high::toom6h_split, toom6h_scratch, an, an, few_shape_pairs, ++seed);
+    check_member(__oxkn_toom6h_mul, oxk::toom_high::toom6h_split, toom6h_dispatch_itch, an, an, few_shape_pairs, ++seed);
 }
 
 // The sizes the dispatch gives Toom-6: balanced 252 .. 380, and near-balanced
@@ -257,7 +254,7 @@ TEST(Toom6hMul, DispatchSizesFitTheDispatchScratch) {
   };
   uint64_t seed = 630;
   for (auto [an, bn] : cases)
-    check_member(__oxkn_toom6h_mul, oxk::toom_high::toom6h_split, toom6h_scratch, an, bn, all_shape_pairs, ++seed);
+    check_member(__oxkn_toom6h_mul, oxk::toom_high::toom6h_split, toom6h_dispatch_itch, an, bn, all_shape_pairs, ++seed);
 }
 
 // ---- Toom-8 ----------------------------------------------------------------
@@ -309,7 +306,7 @@ TEST(Toom8hMul, EveryPieceCountAtItsRatioBoundaryMatchesSchoolbook) {
   uint64_t seed = 800;
   for (const SplitRow &row : toom8h_boundaries) {
     expect_toom8h_split(row);
-    check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_scratch, row.an, row.bn, all_shape_pairs,
+    check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_dispatch_itch, row.an, row.bn, all_shape_pairs,
                  ++seed);
   }
 }
@@ -318,7 +315,7 @@ TEST(Toom8hMul, EmptyTopPieceDropsTheTopCoefficient) {
   uint64_t seed = 840;
   for (const SplitRow &row : toom8h_cleared) {
     expect_toom8h_split(row);
-    check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_scratch, row.an, row.bn, all_shape_pairs,
+    check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_dispatch_itch, row.an, row.bn, all_shape_pairs,
                  ++seed);
   }
 }
@@ -329,7 +326,7 @@ TEST(Toom8hMul, TopCoefficientNoLongerThanAPiece) {
     expect_toom8h_split(row);
     const Split sp = oxk::toom_high::toom8h_split(row.an, row.bn);
     EXPECT_LE(sp.s + sp.t, sp.n);
-    check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_scratch, row.an, row.bn, all_shape_pairs,
+    check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_dispatch_itch, row.an, row.bn, all_shape_pairs,
                  ++seed);
   }
 }
@@ -339,7 +336,7 @@ TEST(Toom8hMul, TopCoefficientNoLongerThanAPiece) {
 TEST(Toom8hMul, PointwiseProductsSwitchAlgorithmAtTheirCutoffs) {
   uint64_t seed = 860;
   for (xk_size_t an : {600, 608, 1440, 1448, 2000, 2008, 3032, 3040})
-    check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_scratch, an, an, few_shape_pairs, ++seed);
+    check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_dispatch_itch, an, an, few_shape_pairs, ++seed);
 }
 
 // The sizes the dispatch gives Toom-8: balanced 381 .. 7551, and
@@ -351,11 +348,11 @@ TEST(Toom8hMul, DispatchSizesFitTheDispatchScratch) {
   };
   uint64_t seed = 870;
   for (auto [an, bn] : cases)
-    check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_scratch, an, bn, all_shape_pairs, ++seed);
+    check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_dispatch_itch, an, bn, all_shape_pairs, ++seed);
 }
 
 TEST(Toom8hMul, TopOfTheDispatchRange) {
-  check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_scratch, 7551, 7551, few_shape_pairs, 890);
+  check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_dispatch_itch, 7551, 7551, few_shape_pairs, 890);
 }
 
 // ---- Squarings -------------------------------------------------------------
@@ -365,7 +362,7 @@ TEST(Toom8hMul, TopOfTheDispatchRange) {
 TEST(Toom6Sqr, DispatchRangeMatchesSchoolbook) {
   uint64_t seed = 660;
   for (xk_size_t an : {221, 222, 223, 226, 227, 228, 300, 331, 545, 546, 547})
-    check_square_member(__oxkn_toom6_sqr, 6, toom6_sqr_scratch, an, ++seed);
+    check_square_member(__oxkn_toom6_sqr, 6, toom6_sqr_dispatch_itch, an, ++seed);
 }
 
 // The dispatch range from 547, and both sides of every switch of the
@@ -374,7 +371,7 @@ TEST(Toom6Sqr, DispatchRangeMatchesSchoolbook) {
 TEST(Toom8Sqr, DispatchRangeAndRecursionSwitchesMatchSchoolbook) {
   uint64_t seed = 880;
   for (xk_size_t an : {546, 547, 548, 553, 554, 1000, 792, 800, 1216, 1224, 1760, 1768, 4360, 4368, 5759})
-    check_square_member(__oxkn_toom8_sqr, 8, toom8_sqr_scratch, an, ++seed);
+    check_square_member(__oxkn_toom8_sqr, 8, toom8_sqr_dispatch_itch, an, ++seed);
 }
 
 }  // namespace
