@@ -43,7 +43,7 @@ void BM_tdiv_qr(benchmark::State &state) {
   }
   set_field_ratio(state, n, t0);
   bench::per_limb(state, static_cast<double>(n), start);
-  state.SetLabel(bench::kernel_path());
+  state.SetLabel(oxk::kernel_path());
 }
 
 // Divide-and-conquer division of the same shape (normalised operands, the
@@ -64,7 +64,7 @@ void BM_dcpi1_div_qr_reference(benchmark::State &state) {
   }
   set_field_ratio(state, n, t0);
   bench::per_limb(state, static_cast<double>(n), start);
-  state.SetLabel(bench::kernel_path());
+  state.SetLabel(oxk::kernel_path());
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ void shift(benchmark::State &state) {
 // The bit counts also say which word count ran.
 void label_count_path(benchmark::State &state) {
 #if OXK_WIDE
-  state.SetLabel(std::string(bench::kernel_path()) + " " + oxk::wide::popcount_path());
+  state.SetLabel(std::string(oxk::kernel_path()) + " " + oxk::wide::popcount_path());
 #else
   (void)state;
 #endif

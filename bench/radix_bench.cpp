@@ -51,7 +51,7 @@ void BM_get_str(benchmark::State &state) {
     benchmark::DoNotOptimize(__oxkn_get_str(str.data(), base, work.data(), n));
     benchmark::ClobberMemory();
   });
-  state.SetLabel(bench::kernel_path());
+  state.SetLabel(oxk::kernel_path());
 }
 
 void BM_set_str(benchmark::State &state) {
@@ -65,7 +65,7 @@ void BM_set_str(benchmark::State &state) {
     benchmark::DoNotOptimize(__oxkn_set_str(r.data(), str.data(), str.size(), base));
     benchmark::ClobberMemory();
   });
-  state.SetLabel(bench::kernel_path());
+  state.SetLabel(oxk::kernel_path());
 }
 
 // The quadratic references: nine decimal digits per division by 10^9 of the

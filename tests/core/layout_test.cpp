@@ -5,13 +5,17 @@
 #include "core/config.hpp"  // first, so that the header is seen to stand on its own
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "kernel/mul_kernels.hpp"
+#include "kernel/paths.hpp"
 #include "oxken.h"
 #include "support/counting_allocator.hpp"
 
@@ -139,6 +143,24 @@ TEST(KernelBodies, WideBodiesExactlyOnSixtyFourBitHostsThatAllowThem) {
   EXPECT_EQ(OXK_X86_64_ASM != 0, wide_expected);
 #else
   EXPECT_EQ(OXK_X86_64_ASM, 0);
+#endif
+}
+
+// The path the library reports is the one its build switches and the
+// processor choose; the test prints it, so that every run says which bodies
+// it checked.
+TEST(KernelBodies, PathNamesTheBodiesThisProcessRuns) {
+  const std::string path = oxk::kernel_path();
+  std::printf("kernel path: %s\n", path.c_str());
+  RecordProperty("kernel_path", path);
+#if OXK_ADX
+  EXPECT_EQ(path, oxk::adx::has_mulx_adx() ? "wide x86-64, MULX/ADX basecase" : "wide x86-64");
+#elif OXK_X86_64_ASM
+  EXPECT_EQ(path, "wide x86-64");
+#elif OXK_WIDE
+  EXPECT_EQ(path, "wide");
+#else
+  EXPECT_EQ(path, "portable");
 #endif
 }
 

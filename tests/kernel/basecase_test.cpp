@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bodies.hpp"
 #include "guarded_limbs.hpp"
 #include "kernel/mul_kernels.hpp"
 #include "oxken.h"
@@ -28,16 +29,11 @@ struct Body {
 // Test names and failure messages name the body.
 void PrintTo(const Body &body, std::ostream *os) { *os << body.name; }
 
+#define OXK_BASECASE_BODY(ns, unused) {#ns, oxk::ns::mul_basecase, oxk::ns::sqr_basecase},
 const Body bodies[] = {
-    {"portable", oxk::portable::mul_basecase, oxk::portable::sqr_basecase},
-#if OXK_WIDE
-    {"wide", oxk::wide::mul_basecase, oxk::wide::sqr_basecase},
-#endif
-#if OXK_ADX
-    {"adx", oxk::adx::mul_basecase, oxk::adx::sqr_basecase},
-#endif
-    {"exported", __oxkn_mul_basecase, __oxkn_sqr_basecase},
+    OXK_FOR_EACH_BASECASE_BODY(OXK_BASECASE_BODY, ){"exported", __oxkn_mul_basecase, __oxkn_sqr_basecase},
 };
+#undef OXK_BASECASE_BODY
 
 Limbs reference_product(const Limbs &u, const Limbs &v) {
   Limbs want(u.size() + v.size());

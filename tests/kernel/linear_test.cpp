@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bodies.hpp"
 #include "kernel/linear.hpp"
 #include "kernel/popcount.hpp"
 #include "support/operands.hpp"
@@ -29,12 +30,7 @@ struct Body {
   const char *path;
   Fn fn;
 };
-#if OXK_WIDE
-#define OXK_BODIES(name) \
-  std::vector<Body<decltype(&oxk::portable::name)>>{{"portable", &oxk::portable::name}, {"wide", &oxk::wide::name}}
-#else
-#define OXK_BODIES(name) std::vector<Body<decltype(&oxk::portable::name)>>{{"portable", &oxk::portable::name}}
-#endif
+#define OXK_BODIES(name) std::vector<Body<decltype(&oxk::portable::name)>> OXK_BODIES_OF(name)
 
 // Lengths 1..40 (every unrolling remainder and the one-limb cut-overs) and
 // two large ones of either parity.

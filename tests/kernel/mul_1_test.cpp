@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bodies.hpp"
 #include "guarded_limbs.hpp"
 #include "kernel/mul_kernels.hpp"
 #include "oxken.h"
@@ -42,13 +43,11 @@ struct Body {
 // Test names and failure messages name the body.
 void PrintTo(const Body &body, std::ostream *os) { *os << body.name; }
 
+#define OXK_MUL_1_BODY(ns, unused) {#ns, oxk::ns::mul_1, oxk::ns::addmul_1, oxk::ns::submul_1},
 const Body bodies[] = {
-    {"portable", oxk::portable::mul_1, oxk::portable::addmul_1, oxk::portable::submul_1},
-#if OXK_WIDE
-    {"wide", oxk::wide::mul_1, oxk::wide::addmul_1, oxk::wide::submul_1},
-#endif
-    {"exported", exported_mul_1, exported_addmul_1, exported_submul_1},
+    OXK_FOR_EACH_BODY(OXK_MUL_1_BODY, ){"exported", exported_mul_1, exported_addmul_1, exported_submul_1},
 };
+#undef OXK_MUL_1_BODY
 
 // One kernel of a body, with the reference it must match.
 struct Op {

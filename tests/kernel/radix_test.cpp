@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "core/cutoffs.hpp"
+#include "bodies.hpp"
 #include "guarded_limbs.hpp"
 #include "kernel/radix.hpp"
 #include "oxken.h"
@@ -297,10 +298,7 @@ TEST(GetStr, BasecaseAndDivideAndConquerPadToTheAskedLength) {
 // zero top limbs among them, against long division.
 TEST(GetStr, EveryBodyOfTheBasecaseAgreesWithLongDivision) {
   using Body = unsigned char *(*)(unsigned char *, size_t, const xk_limb_t *, xk_size_t, int);
-  std::vector<std::pair<const char *, Body>> bodies = {{"portable", oxk::portable::sb_get_str}};
-#if OXK_WIDE
-  bodies.push_back({"wide", oxk::wide::sb_get_str});
-#endif
+  const std::vector<std::pair<const char *, Body>> bodies = OXK_BODIES_OF(sb_get_str);
   ref::Operands gen(0x5B);
   SCOPED_TRACE(gen.trace());
   for (const auto &[name, body] : bodies) {
@@ -420,10 +418,7 @@ TEST(SetStr, PowerTableEntriesArePowersOfTheLimbPower) {
 // one works in 64-bit words and must still write only the value's limbs.
 TEST(SetStr, EveryBodyOfTheBasecaseAgreesWithTheOracle) {
   using Body = xk_size_t (*)(xk_limb_t *, const unsigned char *, size_t, int);
-  std::vector<std::pair<const char *, Body>> bodies = {{"portable", oxk::portable::bc_set_str}};
-#if OXK_WIDE
-  bodies.push_back({"wide", oxk::wide::bc_set_str});
-#endif
+  const std::vector<std::pair<const char *, Body>> bodies = OXK_BODIES_OF(bc_set_str);
   ref::Operands gen(0xBC5);
   SCOPED_TRACE(gen.trace());
   for (const auto &[name, body] : bodies) {
