@@ -20,13 +20,10 @@
 //   POPCNT          OXK_X86_64_ASM: popcount and hamdist count words with
 //                   POPCNT where the processor has it (checked once).
 //
-//   family (unit)                    portable  wide C++  wide asm   run time
-//   add_n, sub_n (carry_chain.hpp)   limbs     words     adc/sbb    -
-//   mul_1, addmul_1, submul_1        limbs     words     MULQ rows  -
-//     (mul_row.hpp, mul_row_mulq.hpp)
-//   mul_basecase, sqr_basecase       rows      word      MULQ rows  MULX/ADX
-//     (mul_basecase.cpp,                       rows      and passes (mul_row_adx.hpp,
-//      sqr_basecase.cpp)                                            sqr_basecase_adx.cpp)
+//   family                           portable  wide C++  wide asm   run time
+//   add_n, sub_n                     limbs     words     adc/sbb    -
+//   mul_1, addmul_1, submul_1        limbs     words     MULQ       -
+//   mul_basecase, sqr_basecase       rows      words     MULQ       MULX/ADX
 //   rsh1add_n, rsh1sub_n, sublsh1_n  limbs     words     adc/rcr    -
 //   copyi, copyd, com, logic, shifts limbs     words     -          -
 //   popcount, hamdist                limbs     words     -          POPCNT
@@ -34,6 +31,12 @@
 //     modexact_1c_odd, divexact_1
 //   bdiv_dbm1c                       limbs     words     sub/sbb    -
 //   sb_get_str, bc_set_str           limbs     words     -          -
+// Each body has a file or header of its own: the rows of the _1 kernels and
+// the basecases in kernel/mul_row.hpp (portable and wide C++) and
+// kernel/mul_row_mulq.hpp (MULQ, with the wide square's passes); the MULX/ADX
+// product in kernel/mul_basecase_adx.cpp (rows in kernel/mul_row_adx.hpp) and
+// square in kernel/sqr_basecase_adx.cpp; the carry chain of add_n and sub_n
+// in kernel/carry_chain.hpp.
 // Every other kernel (Toom, FFT, division, radix conversion) is one body
 // built on these.
 #pragma once
