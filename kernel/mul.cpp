@@ -143,7 +143,7 @@ void toom3_shorter(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_li
     // Blocks of 2vn limbs while twice the remaining length is at least 5vn.
     xk_limb_t *const tp = OXK_TMP_LIMBS(marker, 7 * vn / 2);
     auto block = [&](xk_limb_t *dst, const xk_limb_t *src) {
-      if (vn < static_cast<xk_size_t>(oxk::MUL_TOOM63_CUTOFF))
+      if (vn < oxk::MUL_TOOM63_CUTOFF)
         __oxkn_toom42_mul(dst, src, 2 * vn, vp, vn, ws);
       else
         __oxkn_toom63_mul(dst, src, 2 * vn, vp, vn, ws);
@@ -170,17 +170,17 @@ void toom3_shorter(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_li
     __oxkn_toom43_mul(rp, up, un, vp, vn, ws);
   else if (6 * len64(un) < 11 * len64(vn)) {
     if (4 * len64(un) < 7 * len64(vn)) {
-      if (vn < static_cast<xk_size_t>(oxk::MUL_TOOM53_FROM_32_CUTOFF))
+      if (vn < oxk::MUL_TOOM53_FROM_32_CUTOFF)
         __oxkn_toom32_mul(rp, up, un, vp, vn, ws);
       else
         __oxkn_toom53_mul(rp, up, un, vp, vn, ws);
     } else {
-      if (vn < static_cast<xk_size_t>(oxk::MUL_TOOM53_FROM_42_CUTOFF))
+      if (vn < oxk::MUL_TOOM53_FROM_42_CUTOFF)
         __oxkn_toom42_mul(rp, up, un, vp, vn, ws);
       else
         __oxkn_toom53_mul(rp, up, un, vp, vn, ws);
     }
-  } else if (vn < static_cast<xk_size_t>(oxk::MUL_TOOM63_CUTOFF)) {
+  } else if (vn < oxk::MUL_TOOM63_CUTOFF) {
     __oxkn_toom42_mul(rp, up, un, vp, vn, ws);
   } else {
     __oxkn_toom63_mul(rp, up, un, vp, vn, ws);

@@ -230,7 +230,7 @@ xk_size_t __oxkn_dc_set_str(xk_limb_t *rp, const unsigned char *str, size_t len,
   using oxk::SET_STR_DC_CUTOFF;
   const int base = powtab->_xk_base;
   while (len <= powtab->_xk_digits) {
-    if (len < static_cast<size_t>(SET_STR_DC_CUTOFF)) return __oxkn_bc_set_str(rp, str, len, base);
+    if (len < SET_STR_DC_CUTOFF) return __oxkn_bc_set_str(rp, str, len, base);
     ++powtab;
   }
   const size_t d = powtab->_xk_digits;
@@ -239,7 +239,7 @@ xk_size_t __oxkn_dc_set_str(xk_limb_t *rp, const unsigned char *str, size_t len,
   const xk_size_t pn = powtab->_xk_n;
   const xk_size_t sn = powtab->_xk_shift;
 
-  const xk_size_t hn = h < static_cast<size_t>(SET_STR_DC_CUTOFF) ? __oxkn_bc_set_str(tp, str, h, base)
+  const xk_size_t hn = h < SET_STR_DC_CUTOFF ? __oxkn_bc_set_str(tp, str, h, base)
                                                                    : __oxkn_dc_set_str(tp, str, h, powtab + 1, rp);
   if (hn == 0) {
     __oxkn_zero(rp, pn + sn);
@@ -250,7 +250,7 @@ xk_size_t __oxkn_dc_set_str(xk_limb_t *rp, const unsigned char *str, size_t len,
       __oxkn_mul(rp + sn, pp, pn, tp, hn);
     __oxkn_zero(rp, sn);
   }
-  const xk_size_t ln = d < static_cast<size_t>(SET_STR_DC_CUTOFF)
+  const xk_size_t ln = d < SET_STR_DC_CUTOFF
                            ? __oxkn_bc_set_str(tp, str + h, d, base)
                            : __oxkn_dc_set_str(tp, str + h, d, powtab + 1, tp + pn + sn + 1);
   const xk_size_t rn = hn + pn + sn;
@@ -265,7 +265,7 @@ xk_size_t __oxkn_set_str(xk_limb_t *rp, const unsigned char *str, size_t len, in
   using namespace oxk;
   const xk_bases_rec &bi = __oxkn_bases[base];
   if ((base & (base - 1)) == 0) return pow2_set_str(rp, str, len, static_cast<int>(bi.limb_power));
-  if (len < static_cast<size_t>(SET_STR_PRECOMPUTE_CUTOFF)) return __oxkn_bc_set_str(rp, str, len, base);
+  if (len < SET_STR_PRECOMPUTE_CUTOFF) return __oxkn_bc_set_str(rp, str, len, base);
 
   const xk_size_t un = static_cast<xk_size_t>(len / static_cast<size_t>(bi.digits_in_limb) + 1);
   TmpMarker marker;

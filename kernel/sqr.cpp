@@ -7,21 +7,21 @@
 #include "kernel/toom_impl.hpp"
 
 extern "C" void __oxkn_sqr(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n) {
-  if (n < static_cast<xk_size_t>(oxk::SQR_TOOM2_CUTOFF)) {
+  if (n < oxk::SQR_TOOM2_CUTOFF) {
     __oxkn_sqr_basecase(rp, up, n);
-  } else if (n < static_cast<xk_size_t>(oxk::SQR_TOOM3_CUTOFF)) {
+  } else if (n < oxk::SQR_TOOM3_CUTOFF) {
     xk_limb_t ws[oxk::toom::toom2_sqr_itch(oxk::SQR_TOOM3_CUTOFF - 1)];
     __oxkn_toom2_sqr(rp, up, n, ws);
-  } else if (n < static_cast<xk_size_t>(oxk::SQR_TOOM4_CUTOFF)) {
+  } else if (n < oxk::SQR_TOOM4_CUTOFF) {
     oxk::TmpMarker marker;
     __oxkn_toom3_sqr(rp, up, n, OXK_TMP_LIMBS(marker, oxk::toom::toom3_sqr_itch(n)));
-  } else if (n < static_cast<xk_size_t>(oxk::SQR_TOOM6_CUTOFF)) {
+  } else if (n < oxk::SQR_TOOM6_CUTOFF) {
     oxk::TmpMarker marker;
     __oxkn_toom4_sqr(rp, up, n, OXK_TMP_LIMBS(marker, oxk::toom::toom44_dispatch_itch(n)));
-  } else if (n < static_cast<xk_size_t>(oxk::SQR_TOOM8_CUTOFF)) {
+  } else if (n < oxk::SQR_TOOM8_CUTOFF) {
     oxk::TmpMarker marker;
     __oxkn_toom6_sqr(rp, up, n, OXK_TMP_LIMBS(marker, oxk::toom::toom6_sqr_dispatch_itch(n)));
-  } else if (n < static_cast<xk_size_t>(oxk::SQR_FFT_CUTOFF)) {
+  } else if (n < oxk::SQR_FFT_CUTOFF) {
     oxk::TmpMarker marker;
     __oxkn_toom8_sqr(rp, up, n, OXK_TMP_LIMBS(marker, oxk::toom::toom8_sqr_dispatch_itch(n)));
   } else {

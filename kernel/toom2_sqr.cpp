@@ -12,7 +12,7 @@ namespace {
 
 // The squares of the recursion: Toom-2 from SQR_TOOM2_CUTOFF limbs, schoolbook below.
 inline void square(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n, xk_limb_t *ws) {
-  if (n >= static_cast<xk_size_t>(oxk::SQR_TOOM2_CUTOFF))
+  if (n >= oxk::SQR_TOOM2_CUTOFF)
     __oxkn_toom2_sqr(rp, up, n, ws);
   else
     __oxkn_sqr_basecase(rp, up, n);

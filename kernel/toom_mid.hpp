@@ -62,9 +62,9 @@ constexpr xk_size_t toom63_mul_itch(xk_size_t an, xk_size_t bn) { return 9 * too
 // From the Toom-4 cut-off upward this is below the dispatch's 3an + 32.
 constexpr xk_size_t toom44_mul_itch(xk_size_t an);
 constexpr xk_size_t toom44_rec_itch(xk_size_t m) {
-  return m < static_cast<xk_size_t>(MUL_TOOM22_CUTOFF)   ? 0
-         : m < static_cast<xk_size_t>(MUL_TOOM33_CUTOFF) ? oxk::toom::toom22_mul_itch(m, m)
-         : m < static_cast<xk_size_t>(MUL_TOOM44_CUTOFF) ? oxk::toom::toom33_mul_itch(m)
+  return m < MUL_TOOM22_CUTOFF   ? 0
+         : m < MUL_TOOM33_CUTOFF ? oxk::toom::toom22_mul_itch(m, m)
+         : m < MUL_TOOM44_CUTOFF ? oxk::toom::toom33_mul_itch(m)
                                                          : toom44_mul_itch(m);
 }
 constexpr xk_size_t toom44_mul_itch(xk_size_t an) {
@@ -74,9 +74,9 @@ constexpr xk_size_t toom44_mul_itch(xk_size_t an) {
 }
 constexpr xk_size_t toom4_sqr_itch(xk_size_t an);
 constexpr xk_size_t toom4_sqr_rec_itch(xk_size_t m) {
-  return m < static_cast<xk_size_t>(SQR_TOOM2_CUTOFF)   ? 0
-         : m < static_cast<xk_size_t>(SQR_TOOM3_CUTOFF) ? oxk::toom::toom2_sqr_itch(m)
-         : m < static_cast<xk_size_t>(SQR_TOOM4_CUTOFF) ? oxk::toom::toom3_sqr_itch(m)
+  return m < SQR_TOOM2_CUTOFF   ? 0
+         : m < SQR_TOOM3_CUTOFF ? oxk::toom::toom2_sqr_itch(m)
+         : m < SQR_TOOM4_CUTOFF ? oxk::toom::toom3_sqr_itch(m)
                                                         : toom4_sqr_itch(m);
 }
 constexpr xk_size_t toom4_sqr_itch(xk_size_t an) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/cutoffs.hpp"
 #include "kernel/guarded_limbs.hpp"
 #include "kernel/toom_high.hpp"
 #include "kernel/toom_impl.hpp"
@@ -352,25 +353,33 @@ TEST(Toom8hMul, DispatchSizesFitTheDispatchScratch) {
 }
 
 TEST(Toom8hMul, TopOfTheDispatchRange) {
-  check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_dispatch_itch, 7551, 7551, few_shape_pairs, 890);
+  check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_dispatch_itch, oxk::MUL_FFT_CUTOFF - 1,
+               oxk::MUL_FFT_CUTOFF - 1, few_shape_pairs, 890);
 }
 
 // ---- Squarings -------------------------------------------------------------
 
-// The dispatch range 222 .. 546 and one size either side, with top pieces of
-// n - 5 (an = 6n - 5) up to n limbs.
+// The dispatch range, from the Toom-6 squaring cut-off (222) to below the
+// Toom-8 one (547), and one size either side, with top pieces of n - 5
+// (an = 6n - 5) up to n limbs.
 TEST(Toom6Sqr, DispatchRangeMatchesSchoolbook) {
   uint64_t seed = 660;
-  for (xk_size_t an : {221, 222, 223, 226, 227, 228, 300, 331, 545, 546, 547})
+  constexpr xk_size_t lo = oxk::SQR_TOOM6_CUTOFF, hi = oxk::SQR_TOOM8_CUTOFF;
+  for (xk_size_t an : {lo - 1, lo, lo + 1, 226, 227, 228, 300,
+                       331, hi - 2, hi - 1, hi})
     check_square_member(__oxkn_toom6_sqr, 6, toom6_sqr_dispatch_itch, an, ++seed);
 }
 
-// The dispatch range from 547, and both sides of every switch of the
+// The dispatch range from the Toom-8 squaring cut-off (547) to below the FFT
+// one, and both sides of every switch of the
 // (n+1)-limb squares: Toom-2/3 at 100/101, Toom-3/4 at 153/154, Toom-4/6 at
 // 221/222 and Toom-6/8 at 546/547.
 TEST(Toom8Sqr, DispatchRangeAndRecursionSwitchesMatchSchoolbook) {
   uint64_t seed = 880;
-  for (xk_size_t an : {546, 547, 548, 553, 554, 1000, 792, 800, 1216, 1224, 1760, 1768, 4360, 4368, 5759})
+  constexpr xk_size_t lo = oxk::SQR_TOOM8_CUTOFF, hi = oxk::SQR_FFT_CUTOFF;
+  for (xk_size_t an : {lo - 1, lo, lo + 1, 553, 554, 1000, 792,
+                       800, 1216, 1224, 1760, 1768,
+                       4360, 4368, hi - 1})
     check_square_member(__oxkn_toom8_sqr, 8, toom8_sqr_dispatch_itch, an, ++seed);
 }
 
