@@ -139,10 +139,7 @@ inline ApproxState divappr_loop(xk_limb_t *qp, xk_limb_t *np, xk_size_t nn, cons
 inline xk_limb_t correct_low_limbs(xk_limb_t *qp, xk_size_t qn, xk_limb_t qh, xk_limb_t *np, const xk_limb_t *dp,
                                    xk_size_t dn, xk_limb_t *tp) {
   const xk_size_t ln = dn - qn;
-  if (qn > ln)
-    __oxkn_mul(tp, qp, qn, dp, ln);
-  else
-    __oxkn_mul(tp, dp, ln, qp, qn);
+  mul_longer_first(tp, qp, qn, dp, ln);
   xk_limb_t cy = active::sub_n(np, np, tp, dn, 0);
   if (qh) cy += active::sub_n(np + qn, np + qn, dp, ln, 0);
   while (cy) {
@@ -166,6 +163,18 @@ inline xk_limb_t div_qr_block(xk_limb_t *qp, xk_limb_t *np, const xk_limb_t *dp,
                               const xk_pi1_rec *dinv, xk_limb_t *tp) {
   if (n < DC_DIV_QR_CUTOFF) return __oxkn_sbpi1_div_qr(qp, np, 2 * n, dp, n, dinv->_xk_inv);
   return __oxkn_dcpi1_div_qr_n(qp, np, dp, n, dinv, tp);
+}
+
+// After the first Hensel block {qp, q0} of a division of {np, nn} by
+// {dp, dn} (q0 < dn, found from the low q0 divisor limbs, with carry cy),
+// takes the block's product with the other dn - q0 divisor limbs, plus cy at
+// limb q0, off the nn - q0 dividend limbs above it; returns the borrow. tp
+// holds dn limbs.
+inline xk_limb_t bdiv_subtract_block_rest(const xk_limb_t *qp, xk_size_t q0, xk_limb_t cy, xk_limb_t *np,
+                                          xk_size_t nn, const xk_limb_t *dp, xk_size_t dn, xk_limb_t *tp) {
+  mul_longer_first(tp, qp, q0, dp + q0, dn - q0);
+  __oxkn_add_1(tp + q0, tp + q0, dn - q0, cy);
+  return __oxkn_sub(np + q0, np + q0, nn - q0, tp, dn);
 }
 
 // A 2n-by-n Hensel block: the divide-and-conquer kernel from the cut-off, the

@@ -15,11 +15,13 @@
 
 #include "core/cutoffs.hpp"
 #include "core/scratch.hpp"
+#include "kernel/mul_kernels.hpp"
 #include "kernel/toom_impl.hpp"
 
 namespace {
 
 using oxk::incr_u;
+using oxk::mul_longer_first;
 
 // Lengths in 64 bits for the ratio tests, so that a multiple of a length never overflows.
 constexpr int64_t len64(xk_size_t x) { return x; }
@@ -52,15 +54,6 @@ inline void toom2_range(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const 
     __oxkn_toom42_mul(rp, up, un, vp, vn, ws);
   else
     __oxkn_toom32_mul(rp, up, un, vp, vn, ws);
-}
-
-// The product with the longer operand first.
-inline void mul_longer_first(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_limb_t *vp,
-                             xk_size_t vn) {
-  if (un >= vn)
-    __oxkn_mul(rp, up, un, vp, vn);
-  else
-    __oxkn_mul(rp, vp, vn, up, un);
 }
 
 // vn below the Toom-2 cut-off, un > 500, vn > 1: 500-limb chunks of up, the

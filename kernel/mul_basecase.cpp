@@ -51,7 +51,7 @@ inline void rows(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_limb
     const uint64_t u = up[ue];
     uint64_t c2;
 #if OXK_X86_64_ASM
-    c2 = odd_limb_of_pass<Op>(u, w0, w1, Op == RowOp::AddMul ? rp[ue] : 0, c0, c1);
+    c2 = odd_limb_of_pass<Op>(u, w0, w1, rp + ue, c0, c1);
 #else
     uint64_t lo0, hi0 = mul_hi(u, w0, lo0), lo1, c = 0;
     c2 = mul_hi(u, w1, lo1);

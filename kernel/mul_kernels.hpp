@@ -19,6 +19,18 @@ OXK_DECLARE_KERNELS(
   void sqr_basecase(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n);
 )
 
+namespace oxk {
+// rp[0..un+vn) = up * vp for lengths in either order (both at least 1): the
+// product dispatch with the longer operand first, as it wants them.
+inline void mul_longer_first(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_limb_t *vp,
+                             xk_size_t vn) {
+  if (un >= vn)
+    __oxkn_mul(rp, up, un, vp, vn);
+  else
+    __oxkn_mul(rp, vp, vn, up, un);
+}
+}  // namespace oxk
+
 #if OXK_WIDE
 #include "core/word.hpp"
 

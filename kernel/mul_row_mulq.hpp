@@ -68,32 +68,15 @@ inline uint64_t four_word_rounds(xk_limb_t *&rp, const xk_limb_t *&up, uint64_t 
 #undef OXK_ROUND_KEEP
 #undef OXK_ROUND_PRODUCT
   } else {
+    // The word of rp at OFF less the product's low word, into L; the borrow
+    // joins the high word in rdx.
+#define OXK_ROUND_SUB_PRODUCT(OFF, L) \
+  "movq " OFF "(%[up]), %%rax\n\tmulq %[w]\n\tmovq " OFF "(%[rp]), %[" L "]\n\tsubq %%rax, %[" L "]\n\tadcq $0, %%rdx\n\t"
     uint64_t l3;
     __asm__ volatile(
-        "1:\n\t"
-        "movq (%[up]), %%rax\n\t"
-        "mulq %[w]\n\t"
-        "movq (%[rp]), %[l0]\n\t"
-        "subq %%rax, %[l0]\n\t"
-        "adcq $0, %%rdx\n\t"
-        "movq %%rdx, %[h0]\n\t"
-        "movq 8(%[up]), %%rax\n\t"
-        "mulq %[w]\n\t"
-        "movq 8(%[rp]), %[l1]\n\t"
-        "subq %%rax, %[l1]\n\t"
-        "adcq $0, %%rdx\n\t"
-        "movq %%rdx, %[h1]\n\t"
-        "movq 16(%[up]), %%rax\n\t"
-        "mulq %[w]\n\t"
-        "movq 16(%[rp]), %[l2]\n\t"
-        "subq %%rax, %[l2]\n\t"
-        "adcq $0, %%rdx\n\t"
-        "movq %%rdx, %[h2]\n\t"
-        "movq 24(%[up]), %%rax\n\t"
-        "mulq %[w]\n\t"
-        "movq 24(%[rp]), %[l3]\n\t"
-        "subq %%rax, %[l3]\n\t"
-        "adcq $0, %%rdx\n\t"
+        "1:\n\t" OXK_ROUND_SUB_PRODUCT("", "l0") "movq %%rdx, %[h0]\n\t" OXK_ROUND_SUB_PRODUCT("8", "l1")
+        "movq %%rdx, %[h1]\n\t" OXK_ROUND_SUB_PRODUCT("16", "l2") "movq %%rdx, %[h2]\n\t"
+        OXK_ROUND_SUB_PRODUCT("24", "l3")
         "subq %[cy], %[l0]\n\t"
         "sbbq %[h0], %[l1]\n\t"
         "sbbq %[h1], %[l2]\n\t"
@@ -112,6 +95,7 @@ inline uint64_t four_word_rounds(xk_limb_t *&rp, const xk_limb_t *&up, uint64_t 
           [l2] "=&r"(l2), [l3] "=&r"(l3), [h0] "=&r"(h0), [h1] "=&r"(h1), [h2] "=&r"(h2)
         : [w] "rm"(w)
         : "rax", "rdx", "cc", "memory");
+#undef OXK_ROUND_SUB_PRODUCT
   }
   return cy;
 }
@@ -122,63 +106,30 @@ inline uint64_t four_word_rounds(xk_limb_t *&rp, const xk_limb_t *&up, uint64_t 
 // its carry or borrow into hi) before the incoming carry, as in the rounds.
 template <RowOp Op>
 inline uint64_t one_word_steps(xk_limb_t *&rp, const xk_limb_t *&up, uint64_t k, uint64_t w, uint64_t cy) {
-  uint64_t t;
+  // The product in rdx:rax, then STEP leaves the new word in W and the carry
+  // in rdx.
+#define OXK_STEPS_ASM(STEP, W, ...)                                                                   \
+  __asm__ volatile("1:\n\t"                                                                           \
+                   "movq (%[up]), %%rax\n\t"                                                          \
+                   "mulq %[w]\n\t" STEP "movq " W ", (%[rp])\n\t"                                     \
+                   "movq %%rdx, %[cy]\n\t"                                                            \
+                   "leaq 8(%[up]), %[up]\n\t"                                                         \
+                   "leaq 8(%[rp]), %[rp]\n\t"                                                         \
+                   "decq %[k]\n\t"                                                                    \
+                   "jnz 1b\n\t"                                                                       \
+                   : [rp] "+r"(rp), [up] "+r"(up), [k] "+r"(k), [cy] "+r"(cy)__VA_ARGS__               \
+                   : [w] "rm"(w)                                                                      \
+                   : "rax", "rdx", "cc", "memory")
   if constexpr (Op == RowOp::Mul) {
-    __asm__ volatile(
-        "1:\n\t"
-        "movq (%[up]), %%rax\n\t"
-        "mulq %[w]\n\t"
-        "addq %[cy], %%rax\n\t"
-        "adcq $0, %%rdx\n\t"
-        "movq %%rax, (%[rp])\n\t"
-        "movq %%rdx, %[cy]\n\t"
-        "leaq 8(%[up]), %[up]\n\t"
-        "leaq 8(%[rp]), %[rp]\n\t"
-        "decq %[k]\n\t"
-        "jnz 1b\n\t"
-        : [rp] "+r"(rp), [up] "+r"(up), [k] "+r"(k), [cy] "+r"(cy)
-        : [w] "rm"(w)
-        : "rax", "rdx", "cc", "memory");
-    (void)t;
+    OXK_STEPS_ASM("addq %[cy], %%rax\n\tadcq $0, %%rdx\n\t", "%%rax");
   } else if constexpr (Op == RowOp::AddMul) {
-    __asm__ volatile(
-        "1:\n\t"
-        "movq (%[up]), %%rax\n\t"
-        "mulq %[w]\n\t"
-        "addq (%[rp]), %%rax\n\t"
-        "adcq $0, %%rdx\n\t"
-        "addq %[cy], %%rax\n\t"
-        "adcq $0, %%rdx\n\t"
-        "movq %%rax, (%[rp])\n\t"
-        "movq %%rdx, %[cy]\n\t"
-        "leaq 8(%[up]), %[up]\n\t"
-        "leaq 8(%[rp]), %[rp]\n\t"
-        "decq %[k]\n\t"
-        "jnz 1b\n\t"
-        : [rp] "+r"(rp), [up] "+r"(up), [k] "+r"(k), [cy] "+r"(cy)
-        : [w] "rm"(w)
-        : "rax", "rdx", "cc", "memory");
-    (void)t;
+    OXK_STEPS_ASM("addq (%[rp]), %%rax\n\tadcq $0, %%rdx\n\taddq %[cy], %%rax\n\tadcq $0, %%rdx\n\t", "%%rax");
   } else {
-    __asm__ volatile(
-        "1:\n\t"
-        "movq (%[up]), %%rax\n\t"
-        "mulq %[w]\n\t"
-        "movq (%[rp]), %[t]\n\t"
-        "subq %%rax, %[t]\n\t"
-        "adcq $0, %%rdx\n\t"
-        "subq %[cy], %[t]\n\t"
-        "adcq $0, %%rdx\n\t"
-        "movq %[t], (%[rp])\n\t"
-        "movq %%rdx, %[cy]\n\t"
-        "leaq 8(%[up]), %[up]\n\t"
-        "leaq 8(%[rp]), %[rp]\n\t"
-        "decq %[k]\n\t"
-        "jnz 1b\n\t"
-        : [rp] "+r"(rp), [up] "+r"(up), [k] "+r"(k), [cy] "+r"(cy), [t] "=&r"(t)
-        : [w] "rm"(w)
-        : "rax", "rdx", "cc", "memory");
+    uint64_t t;
+    OXK_STEPS_ASM("movq (%[rp]), %[t]\n\tsubq %%rax, %[t]\n\tadcq $0, %%rdx\n\tsubq %[cy], %[t]\n\tadcq $0, %%rdx\n\t",
+                  "%[t]", , [t] "=&r"(t));
   }
+#undef OXK_STEPS_ASM
   return cy;
 }
 
@@ -250,11 +201,12 @@ inline void step2_loop(xk_limb_t *rp, const xk_limb_t *up, uint64_t k, uint64_t 
 
 // An odd top limb u of the multiplicand joining a pass of the two-word
 // multiplier (w0, w1) (kernel/mul_basecase.cpp): c0 + c1 X + u (w0 + w1 X),
-// plus r for AddMul, as (c0, c1) and the returned top word, which stays below
+// plus the limb *r for AddMul, as (c0, c1) and the returned top word, which stays below
 // 2^32 (the sum is the exact rest of the pass, below B^5). One flag chain per
 // product.
 template <RowOp Op>
-inline uint64_t odd_limb_of_pass(uint64_t u, uint64_t w0, uint64_t w1, uint64_t r, uint64_t &c0, uint64_t &c1) {
+inline uint64_t odd_limb_of_pass(uint64_t u, uint64_t w0, uint64_t w1, const xk_limb_t *r, uint64_t &c0,
+                                 uint64_t &c1) {
   uint64_t c2;
   __asm__("xorl %k[c2], %k[c2]\n\t"
           "movq %[u], %%rax\n\t"
@@ -274,7 +226,7 @@ inline uint64_t odd_limb_of_pass(uint64_t u, uint64_t w0, uint64_t w1, uint64_t 
             "adcq $0, %[c1]\n\t"
             "adcq $0, %[c2]\n\t"
             : [c0] "+r"(c0), [c1] "+r"(c1), [c2] "+r"(c2)
-            : [r] "r"(r)
+            : [r] "r"(static_cast<uint64_t>(*r))
             : "cc");
   return c2;
 }
@@ -369,7 +321,7 @@ inline void double_add_square_rounds(xk_limb_t *rp, const xk_limb_t *up, uint64_
   "jnz 3b\n\t"
 
 template <bool Odd>
-inline void sqr_passes(xk_limb_t *rp, const xk_limb_t *up, xk_size_t i, xk_size_t k, uint64_t &cd, uint64_t &ca) {
+[[gnu::always_inline]] inline void sqr_passes(xk_limb_t *rp, const xk_limb_t *up, xk_size_t i, xk_size_t k, uint64_t &cd, uint64_t &ca) {
   const xk_limb_t *upi = up + 2 * i, *u;
   xk_limb_t *rs = rp + 4 * i + 4, *r;
   uint64_t kr = static_cast<uint64_t>(k + 1) / 2, rounds, c0, c1, a, b;

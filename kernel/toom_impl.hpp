@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/cutoffs.hpp"
+#include "core/scratch.hpp"
 #include "kernel/carry_chain.hpp"
 #include "kernel/linear.hpp"
 #include "core/word.hpp"
@@ -145,6 +146,14 @@ constexpr xk_size_t toom42_mul_itch(xk_size_t an, xk_size_t bn) { return 4 * too
 // Scratch of the Toom-3 product and squaring as the dispatch hands it down.
 constexpr xk_size_t toom33_mul_itch(xk_size_t an) { return 5 * an / 2 + 32; }
 constexpr xk_size_t toom3_sqr_itch(xk_size_t an) { return 5 * an / 2 + 32; }
+
+// Calls member(args..., ws) with ws a scratch block of itch limbs, from a
+// marker of this call's own: the dispatchers' way to run a member.
+template <class Member, class... Args>
+inline void call_with_scratch(xk_size_t itch, Member member, Args... args) {
+  TmpMarker marker;
+  member(args..., OXK_TMP_LIMBS(marker, itch));
+}
 
 // The scratch the product dispatch (mul_n, sqr, mul) hands to the larger
 // members, bounds on their own needs over the sizes it calls them at (the
