@@ -26,7 +26,8 @@ using Clock = std::chrono::steady_clock;
 void set_field_ratio(benchmark::State &state, xk_size_t n, Clock::time_point t0) {
   const double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
   const double f = field_ns(n);
-  if (f > 0 && state.iterations() > 0) state.counters["vs_field"] = ns / static_cast<double>(state.iterations()) / f;
+  if (f > 0 && state.iterations() > 0)
+    state.counters["vs_field"] = ns / static_cast<double>(state.iterations()) / f;
 }
 
 void BM_tdiv_qr(benchmark::State &state) {
@@ -69,6 +70,19 @@ void BM_dcpi1_div_qr_reference(benchmark::State &state) {
 
 }  // namespace
 
-BENCHMARK(BM_tdiv_qr)->Arg(32)->Arg(128)->Arg(512)->Arg(2048)->Arg(8192)->Arg(32768)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_tdiv_qr)
+    ->Arg(32)
+    ->Arg(128)
+    ->Arg(512)
+    ->Arg(2048)
+    ->Arg(8192)
+    ->Arg(32768)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_dcpi1_div_qr_reference)
-    ->Arg(32)->Arg(128)->Arg(512)->Arg(2048)->Arg(8192)->Arg(32768)->Unit(benchmark::kMicrosecond);
+    ->Arg(32)
+    ->Arg(128)
+    ->Arg(512)
+    ->Arg(2048)
+    ->Arg(8192)
+    ->Arg(32768)
+    ->Unit(benchmark::kMicrosecond);

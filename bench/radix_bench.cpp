@@ -34,8 +34,8 @@ void timed(benchmark::State &state, xk_size_t n, bool to_text, int base, Fn body
   uint64_t start = bench::cycles();
   auto t0 = Clock::now();
   for (auto _ : state) body();
-  const double own =
-      std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / static_cast<double>(state.iterations());
+  const double own = std::chrono::duration<double, std::nano>(Clock::now() - t0).count() /
+                     static_cast<double>(state.iterations());
   bench::per_limb(state, n, start);
   if (base == 10 && field_ns(n, to_text) > 0) state.counters["x_field"] = own / field_ns(n, to_text);
 }

@@ -76,16 +76,14 @@ inline void incr_u(xk_limb_t *p, xk_limb_t c) {
   xk_limb_t x = p[0] + c;
   p[0] = x;
   if (x < c)
-    while (++*++p == 0) {
-    }
+    while (++*++p == 0) {}
 }
 inline void decr_u(xk_limb_t *p, xk_limb_t c) {
   if (c == 0) return;
   xk_limb_t x = p[0];
   p[0] = x - c;
   if (x < c)
-    while ((*++p)-- == 0) {
-    }
+    while ((*++p)-- == 0) {}
 }
 
 // {p, n} += c in place (n >= 0); returns the carry out of the top limb (for

@@ -99,7 +99,7 @@ extern "C" void __oxkz_mul(xkz_rec *w, const xkz_rec *u, const xkz_rec *v) {
       top = w->_xk_d[3];
     } else
 #endif
-    if (w->_xk_alloc < t) {
+        if (w->_xk_alloc < t) {
       top = product_in_fresh_block(w, t, up, un, vp, vn);
     } else if (w->_xk_d == up || w->_xk_d == vp) {
       top = product_from_copy(w->_xk_d, up, un, vp, vn);

@@ -12,6 +12,8 @@
 
 namespace oxk {
 
+// The inline assembly below is laid out by hand, one instruction a line.
+// clang-format off
 #if OXK_X86_64_ASM
 // Sub = false: rp = up + vp + cy over w words (2w limbs); true: up - vp - cy.
 // Four words per round, then the w mod 4 left one word per step. The carry
@@ -66,6 +68,7 @@ inline xk_limb_t chain_words(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t
   return static_cast<xk_limb_t>(c);
 }
 #undef OXK_CHAIN_ASM
+// clang-format on
 
 #elif OXK_WIDE
 // The same chain in C++, word by word with add_carry (sub_borrow).

@@ -19,8 +19,8 @@ namespace oxk::div {
 // multiply-subtract of the m low divisor limbs shows which, and one add-back
 // repairs the rare excess. Leaves the remainder in wp[0..m] and n1; returns
 // the quotient limb. Requires (n1, wp[m+1]) < (d1, d0).
-inline xk_limb_t step_3by2(xk_limb_t *wp, const xk_limb_t *dp, xk_size_t m, xk_limb_t &n1, xk_limb_t d1, xk_limb_t d0,
-                           xk_limb_t dinv) {
+inline xk_limb_t step_3by2(xk_limb_t *wp, const xk_limb_t *dp, xk_size_t m, xk_limb_t &n1, xk_limb_t d1,
+                           xk_limb_t d0, xk_limb_t dinv) {
   xk_limb_t r1, r0;
   xk_limb_t q = udiv_qr_3by2(r1, r0, n1, wp[m + 1], wp[m], d1, d0, dinv);
   xk_limb_t cy = m > 0 ? active::submul_1(wp, dp, m, q, 0) : 0;
@@ -65,13 +65,13 @@ inline xk_limb_t subtract_if_at_least(xk_limb_t *top, const xk_limb_t *dp, xk_si
 
 // The state an approximate quotient loop leaves behind.
 struct ApproxState {
-  xk_limb_t qh;        // top quotient limb
-  xk_limb_t n1;        // top limb of the partial remainder, also at wp[1]
-  xk_limb_t flag;      // all ones, or 0 once the partial remainder outgrew the divisor
-  xk_limb_t *np;       // the dividend as used: its top qn + dn limbs
-  const xk_limb_t *dp; // the divisor as used: its top dn limbs
-  xk_size_t dn;        // size of the divisor as used
-  xk_limb_t *wp;       // the last two limbs of the partial remainder
+  xk_limb_t qh;         // top quotient limb
+  xk_limb_t n1;         // top limb of the partial remainder, also at wp[1]
+  xk_limb_t flag;       // all ones, or 0 once the partial remainder outgrew the divisor
+  xk_limb_t *np;        // the dividend as used: its top qn + dn limbs
+  const xk_limb_t *dp;  // the divisor as used: its top dn limbs
+  xk_size_t dn;         // size of the divisor as used
+  xk_limb_t *wp;        // the last two limbs of the partial remainder
 };
 
 // The quotient loop of sbpi1_divappr_q and sbpi1_div_q: qn = nn - dn

@@ -6,6 +6,7 @@
 
 #include "kernel/paths.hpp"
 
+// clang-format off
 OXK_DECLARE_KERNELS(
   // rp = up + vp + cy over n limbs (cy in {0,1}); returns the carry out.
   xk_limb_t add_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n, xk_limb_t cy);
@@ -39,6 +40,7 @@ OXK_DECLARE_KERNELS(
   xk_limb_t rshift(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n, unsigned cnt);
 
   // One bits of up[0..n), and of up[i] XOR vp[i] over n limbs.
+// clang-format on
   xk_bitcount_t popcount(const xk_limb_t *up, xk_size_t n);
   xk_bitcount_t hamdist(const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n);
 )

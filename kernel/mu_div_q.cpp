@@ -86,8 +86,8 @@ xk_limb_t __oxkn_mu_div_q(xk_limb_t *qp, const xk_limb_t *np, xk_size_t nn, cons
   mu::form_inverse(ip, dp, dn, in, scratch);
 
   xk_limb_t *xp = OXK_TMP_LIMBS(marker, 2 * dn + 1);  // zero limb, low dividend limbs, remainder
-  xk_limb_t qh = __oxkn_preinv_mu_div_qr(tq + dn + 1, xp + dn + 1, np + dn, qn, dp, dn, ip + (in - in_qr), in_qr,
-                                         scratch);
+  xk_limb_t qh =
+      __oxkn_preinv_mu_div_qr(tq + dn + 1, xp + dn + 1, np + dn, qn, dp, dn, ip + (in - in_qr), in_qr, scratch);
   xp[0] = 0;
   active::copyi(xp + 1, np, dn);
   if (__oxkn_preinv_mu_divappr_q(tq, xp, 2 * dn + 1, dp, dn, ip + (in - in_appr), in_appr, scratch) != 0)

@@ -112,7 +112,8 @@ void toom2_shorter(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_li
 // FFT sizes with un >= 8vn: blocks of 3vn limbs by the FFT product.
 void fft_blocks(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_limb_t *vp, xk_size_t vn) {
   oxk::TmpMarker marker;
-  xk_limb_t *const tp = static_cast<xk_limb_t *>(marker.heap(static_cast<std::size_t>(9 * vn / 2) * sizeof(xk_limb_t)));
+  xk_limb_t *const tp =
+      static_cast<xk_limb_t *>(marker.heap(static_cast<std::size_t>(9 * vn / 2) * sizeof(xk_limb_t)));
   __oxkn_nussbaumer_mul(rp, up, 3 * vn, vp, vn);
   un -= 3 * vn;
   up += 3 * vn;

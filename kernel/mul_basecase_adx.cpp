@@ -30,7 +30,8 @@ template <int K, bool Add>
   const uint64_t vlast = vodd ? vp[2 * (K - 1)] : load_word(vp + 2 * (K - 1));
   uint64_t a;
   if constexpr (!Add)
-    a = (un + 1) / 2 == K ? balanced_first_pass_rows<K>(rp, up, un, vp, vlast) : window_rows<K, Add>(rp, up, un, vp, vlast);
+    a = (un + 1) / 2 == K ? balanced_first_pass_rows<K>(rp, up, un, vp, vlast)
+                          : window_rows<K, Add>(rp, up, un, vp, vlast);
   else
     a = window_rows<K, Add>(rp, up, un, vp, vlast);
   xk_limb_t *r = rp + (un + (un & 1)) + 2 * (K - 1);
@@ -47,8 +48,8 @@ constexpr Pass first_pass[] = {pass<3, false>, pass<4, false>, pass<5, false>, p
                                pass<7, false>, pass<8, false>, pass<9, false>, pass<10, false>};
 // With p > 1 passes of floor or ceil(nv / p) words and nv > 10 (p - 1),
 // every pass has at least floor((10 p - 9) / p) >= 5 words.
-constexpr Pass later_pass[] = {pass<5, true>, pass<6, true>, pass<7, true>, pass<8, true>, pass<9, true>,
-                               pass<10, true>};
+constexpr Pass later_pass[] = {pass<5, true>, pass<6, true>, pass<7, true>,
+                               pass<8, true>, pass<9, true>, pass<10, true>};
 
 // More than MAX_WINDOW words of v: passes of nearly equal size.
 [[gnu::noinline]] void passes(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_limb_t *vp, xk_size_t vn,

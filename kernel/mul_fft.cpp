@@ -193,8 +193,7 @@ inline void sub_modF(xk_limb_t *r, const xk_limb_t *a, const xk_limb_t *b, xk_si
 // time: the even and the odd values are transformed (root squared), then
 // slot pair j, which holds frequency f = L[k-1][j] = L[k][2j] of both
 // halves, gets the butterfly (E + w^f O, E - w^f O). tp: m + 1 limbs.
-void xkn_fft_fft(xk_limb_t **Ap, xk_size_t K, int **ll, bits_t omega, xk_size_t m, xk_size_t inc,
-                 xk_limb_t *tp) {
+void xkn_fft_fft(xk_limb_t **Ap, xk_size_t K, int **ll, bits_t omega, xk_size_t m, xk_size_t inc, xk_limb_t *tp) {
   if (K == 2) {
     act::copyi(tp, Ap[0], m + 1);
     add_modF(Ap[0], Ap[0], Ap[inc], m);
@@ -450,7 +449,7 @@ xk_size_t __oxkn_fft_next_size(xk_size_t pl, int k) { return (((pl - 1) >> k) + 
 xk_limb_t __oxkn_mul_fft(xk_limb_t *op, xk_size_t pl, const xk_limb_t *n, xk_size_t nl, const xk_limb_t *m,
                          xk_size_t ml, int k) {
   const bool sqr = n == m && nl == ml;
-  OXK_ASSERT_ALWAYS(__oxkn_fft_next_size (pl, k) == pl);
+  OXK_ASSERT_ALWAYS(__oxkn_fft_next_size(pl, k) == pl);
 
   TmpMarker marker;
   const xk_size_t K = xk_size_t{1} << k;

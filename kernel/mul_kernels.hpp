@@ -6,6 +6,7 @@
 
 #include "kernel/paths.hpp"
 
+// clang-format off
 OXK_DECLARE_KERNELS(
   // rp = low n limbs of up * v + cy; returns the high limb. In place or downward.
   xk_limb_t mul_1(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n, xk_limb_t v, xk_limb_t cy);
@@ -14,16 +15,15 @@ OXK_DECLARE_KERNELS(
   // rp = rp - (up * v + cy) mod B^n; returns the borrow limb. rp is up, or disjoint.
   xk_limb_t submul_1(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n, xk_limb_t v, xk_limb_t cy);
   // rp[0..un+vn) = up * vp; un >= vn >= 1; rp disjoint from both sources.
-  void mul_basecase(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_limb_t *vp, xk_size_t vn);
-  // rp[0..2n) = up * up; n >= 1; rp disjoint from up.
-  void sqr_basecase(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n);
-)
+    // clang-format on
+    void mul_basecase(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_limb_t *vp, xk_size_t vn);
+    // rp[0..2n) = up * up; n >= 1; rp disjoint from up.
+    void sqr_basecase(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n);)
 
 namespace oxk {
 // rp[0..un+vn) = up * vp for lengths in either order (both at least 1): the
 // product dispatch with the longer operand first, as it wants them.
-inline void mul_longer_first(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_limb_t *vp,
-                             xk_size_t vn) {
+inline void mul_longer_first(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_limb_t *vp, xk_size_t vn) {
   if (un >= vn)
     __oxkn_mul(rp, up, un, vp, vn);
   else

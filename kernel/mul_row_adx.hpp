@@ -45,6 +45,8 @@
 #include "core/limb.hpp"
 #include "oxken.h"
 
+// The inline assembly below is laid out by hand, one instruction a line.
+// clang-format off
 #if OXK_ADX
 // Operand names: [a0]..[a9] the window, [h] the high word carried between
 // steps, [rp] the row pointer, [d] = up - rp in bytes, [z] zero, [v0]..[v9]
@@ -379,3 +381,4 @@ template <int K>
 #undef OXK_ADX_ROW0_ADD_R
 #undef OXK_ADX_ROW0_FIRST
 #undef OXK_ADX_V
+// clang-format on

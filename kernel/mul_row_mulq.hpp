@@ -18,6 +18,8 @@
 
 #include "oxken.h"
 
+// The inline assembly below is laid out by hand, one instruction a line.
+// clang-format off
 namespace oxk::wide {
 
 // Rounds of four words (eight limbs); rp and up advance past them. The
@@ -353,3 +355,4 @@ template <bool Odd>
 #undef OXK_STEP2_PRODUCTS
 
 }  // namespace oxk::wide
+// clang-format on

@@ -34,8 +34,7 @@ void fold_bnm1(xk_limb_t *rp, const xk_limb_t *lo, xk_size_t rn, const xk_limb_t
 }
 
 // {rp, an + bn} = a b, or a^2.
-void full_product(xk_limb_t *rp, const xk_limb_t *ap, xk_size_t an, const xk_limb_t *bp, xk_size_t bn,
-                  bool sqr) {
+void full_product(xk_limb_t *rp, const xk_limb_t *ap, xk_size_t an, const xk_limb_t *bp, xk_size_t bn, bool sqr) {
   if (sqr)
     __oxkn_sqr(rp, ap, an);
   else

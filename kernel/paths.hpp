@@ -60,6 +60,7 @@ OXK_HIDDEN const char *kernel_path();
 }  // namespace oxk
 
 // Declares a group of kernel bodies in every namespace the build contains.
+// clang-format off
 #if OXK_WIDE
 #define OXK_DECLARE_KERNELS(...)     \
   namespace oxk {                    \
@@ -72,3 +73,4 @@ OXK_HIDDEN const char *kernel_path();
   namespace portable { __VA_ARGS__ } \
   }
 #endif
+// clang-format on

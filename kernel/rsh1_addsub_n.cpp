@@ -36,6 +36,8 @@ xk_limb_t rsh1sub_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_
 namespace oxk::wide {
 namespace {
 
+// The inline assembly below is laid out by hand, one instruction a line.
+// clang-format off
 #if OXK_X86_64_ASM
 // Words 1..w-1 of the sum: word k is formed with adc (sbb), and result word
 // k - 1 is then prev:word shifted right by one bit, four words per round and
@@ -106,6 +108,7 @@ inline uint64_t rsh1_words(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *
   return prev;
 }
 #undef OXK_RSH1_ASM
+// clang-format on
 
 #else
 // The same words in C++, word by word with add_carry (sub_borrow).
@@ -132,7 +135,8 @@ xk_limb_t rsh1_chain(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk
   if (n < 4) return Sub ? portable::rsh1sub_n(rp, up, vp, n) : portable::rsh1add_n(rp, up, vp, n);
   const size_t w = static_cast<size_t>(n) / 2;
   uint64_t c = 0;
-  const uint64_t s0 = Sub ? sub_borrow(load_word(up), load_word(vp), c) : add_carry(load_word(up), load_word(vp), c);
+  const uint64_t s0 =
+      Sub ? sub_borrow(load_word(up), load_word(vp), c) : add_carry(load_word(up), load_word(vp), c);
   xk_limb_t cy = static_cast<xk_limb_t>(c);
   const uint64_t last = rsh1_words<Sub>(rp, up, vp, w, s0, cy);
   uint64_t top_bit = 0;

@@ -84,7 +84,6 @@ namespace wide {
 
 namespace {
 
-
 // Words of the value kept on the stack: enough for 1000 digits of base 256.
 constexpr size_t WORDS = 128;
 constexpr size_t MAX_LEN = 1000;
@@ -239,8 +238,8 @@ xk_size_t __oxkn_dc_set_str(xk_limb_t *rp, const unsigned char *str, size_t len,
   const xk_size_t pn = powtab->_xk_n;
   const xk_size_t sn = powtab->_xk_shift;
 
-  const xk_size_t hn = h < SET_STR_DC_CUTOFF ? __oxkn_bc_set_str(tp, str, h, base)
-                                                                   : __oxkn_dc_set_str(tp, str, h, powtab + 1, rp);
+  const xk_size_t hn =
+      h < SET_STR_DC_CUTOFF ? __oxkn_bc_set_str(tp, str, h, base) : __oxkn_dc_set_str(tp, str, h, powtab + 1, rp);
   if (hn == 0) {
     __oxkn_zero(rp, pn + sn);
   } else {
@@ -250,9 +249,8 @@ xk_size_t __oxkn_dc_set_str(xk_limb_t *rp, const unsigned char *str, size_t len,
       __oxkn_mul(rp + sn, pp, pn, tp, hn);
     __oxkn_zero(rp, sn);
   }
-  const xk_size_t ln = d < SET_STR_DC_CUTOFF
-                           ? __oxkn_bc_set_str(tp, str + h, d, base)
-                           : __oxkn_dc_set_str(tp, str + h, d, powtab + 1, tp + pn + sn + 1);
+  const xk_size_t ln = d < SET_STR_DC_CUTOFF ? __oxkn_bc_set_str(tp, str + h, d, base)
+                                             : __oxkn_dc_set_str(tp, str + h, d, powtab + 1, tp + pn + sn + 1);
   const xk_size_t rn = hn + pn + sn;
   if (ln > 0) {
     const xk_limb_t cy = __oxkn_add_n(rp, rp, tp, ln);

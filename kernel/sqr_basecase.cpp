@@ -24,7 +24,8 @@ void sqr_basecase(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n) {
   }
   // S in rp[1..2n-1).
   rp[n] = row<RowOp::Mul>(rp + 1, up + 1, n - 1, up[0], 0);
-  for (xk_size_t i = 1; i + 2 <= n; ++i) rp[i + n] = row<RowOp::AddMul>(rp + 2 * i + 1, up + i + 1, n - i - 1, up[i], 0);
+  for (xk_size_t i = 1; i + 2 <= n; ++i)
+    rp[i + n] = row<RowOp::AddMul>(rp + 2 * i + 1, up + i + 1, n - i - 1, up[i], 0);
   rp[0] = 0;
   rp[2 * n - 1] = 0;
   // Invariant: rp[0..2i) + c * B^(2i) = (2 S + sum_{k<i} up[k]^2 B^(2k)) mod B^(2i),

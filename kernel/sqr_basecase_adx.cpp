@@ -5,6 +5,8 @@
 // register window between rows. O(n^2 / 2).
 #include "kernel/mul_kernels.hpp"
 
+// The inline assembly below is laid out by hand, one instruction a line.
+// clang-format off
 #if OXK_ADX
 namespace oxk::adx {
 namespace {
@@ -462,3 +464,4 @@ void sqr_basecase(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n) {
 #undef OXK_ADX_WINDOW_ATTRIBUTES
 #undef OXK_ADX_WINDOW_DIGITS
 #endif
+// clang-format on

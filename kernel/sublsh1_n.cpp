@@ -87,8 +87,8 @@ xk_limb_t sublsh1_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_
         "dec %%rcx\n\t"
         "jnz 3b\n"
         "4:"
-        : [r] "+r"(r), [u] "+r"(u), [v] "+r"(v), [h] "+r"(h), [b] "+r"(b), "+c"(rounds), [t0] "=&r"(t0),
-          [t1] "=&r"(t1), [t2] "=&r"(t2), [t3] "=&r"(t3), [x] "=&r"(x)
+        : [r] "+r"(r), [u] "+r"(u), [v] "+r"(v), [h] "+r"(h), [b] "+r"(b),
+          "+c"(rounds), [t0] "=&r"(t0), [t1] "=&r"(t1), [t2] "=&r"(t2), [t3] "=&r"(t3), [x] "=&r"(x)
         : [rest] "r"(w % 4)
         : "cc", "memory");
     hi = static_cast<xk_limb_t>(h);

@@ -9,9 +9,9 @@
 
 #include "core/cutoffs.hpp"
 #include "core/scratch.hpp"
+#include "core/word.hpp"
 #include "kernel/carry_chain.hpp"
 #include "kernel/linear.hpp"
-#include "core/word.hpp"
 #include "oxken.h"
 
 namespace oxk::toom {
@@ -116,9 +116,7 @@ inline void toom2_interpolate(xk_limb_t *pp, xk_size_t n, xk_size_t len, const x
 // Scratch of the Toom-2 product of an by bn limbs (the product at -1, 2n limbs,
 // at each level of the recursion, plus a Toom-3x2 of the top pieces when the
 // operands differ in length). Balanced operands stay balanced at every level.
-constexpr xk_size_t toom22_mul_itch(xk_size_t an, xk_size_t bn) {
-  return an == bn ? 2 * (an + 32) : 3 * an + 64;
-}
+constexpr xk_size_t toom22_mul_itch(xk_size_t an, xk_size_t bn) { return an == bn ? 2 * (an + 32) : 3 * an + 64; }
 // Scratch of the Toom-2 squaring of an limbs.
 constexpr xk_size_t toom2_sqr_itch(xk_size_t an) { return 2 * (an + 32); }
 

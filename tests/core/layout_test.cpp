@@ -5,8 +5,8 @@
 #include "core/config.hpp"  // first, so that the header is seen to stand on its own
 
 #include <cstddef>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -35,8 +35,8 @@ struct HostLayout {
   std::size_t f_d_offset;
   std::size_t chunk_header;
 };
-constexpr HostLayout kPromised = kThirtyTwoBit ? HostLayout{4, 12, 24, 16, 12, 8}
-                                               : HostLayout{8, 16, 32, 24, 16, 16};
+constexpr HostLayout kPromised =
+    kThirtyTwoBit ? HostLayout{4, 12, 24, 16, 12, 8} : HostLayout{8, 16, 32, 24, 16, 16};
 
 TEST(InterfaceLayout, HostHasThePromisedPointerAndLongWidths) {
   EXPECT_EQ(sizeof(void *), kPromised.pointer_and_long);
@@ -82,8 +82,7 @@ TEST(InterfaceLayout, RecordsHaveTheirPromisedSizesAndOffsets) {
       {"xkz_rec._xk_size", offsetof(xkz_rec, _xk_size), sizeof(xkz_rec::_xk_size), 4, 4},
       {"xkz_rec._xk_d", offsetof(xkz_rec, _xk_d), sizeof(xkz_rec::_xk_d), 8, ptr},
       {"xkq_rec._xk_num", offsetof(xkq_rec, _xk_num), sizeof(xkq_rec::_xk_num), 0, kPromised.z_rec},
-      {"xkq_rec._xk_den", offsetof(xkq_rec, _xk_den), sizeof(xkq_rec::_xk_den), kPromised.z_rec,
-       kPromised.z_rec},
+      {"xkq_rec._xk_den", offsetof(xkq_rec, _xk_den), sizeof(xkq_rec::_xk_den), kPromised.z_rec, kPromised.z_rec},
       {"xkf_rec._xk_prec", offsetof(xkf_rec, _xk_prec), sizeof(xkf_rec::_xk_prec), 0, 4},
       {"xkf_rec._xk_size", offsetof(xkf_rec, _xk_size), sizeof(xkf_rec::_xk_size), 4, 4},
       {"xkf_rec._xk_exp", offsetof(xkf_rec, _xk_exp), sizeof(xkf_rec::_xk_exp), 8, 4},

@@ -107,8 +107,8 @@ TEST_P(Basecase, ProductMatchesReferenceOnEveryPattern) {
   for (auto [un, vn] : shapes)
     for (ref::Pattern pu : ref::all_patterns)
       for (ref::Pattern pv : ref::all_patterns) {
-        SCOPED_TRACE("un=" + std::to_string(un) + " vn=" + std::to_string(vn) + " " + ref::pattern_name(pu) + " x " +
-                     ref::pattern_name(pv));
+        SCOPED_TRACE("un=" + std::to_string(un) + " vn=" + std::to_string(vn) + " " + ref::pattern_name(pu) +
+                     " x " + ref::pattern_name(pv));
         Limbs u = gen.pattern(pu, un), v = gen.pattern(pv, vn);
         ASSERT_EQ(product(body, u, v), reference_product(u, v));
       }
@@ -120,8 +120,8 @@ TEST_P(Basecase, ProductMatchesReferenceAtLargeShapes) {
   SCOPED_TRACE(gen.trace());
   // 501 x 19 and 500 x 20: the chunks of unbalanced products, one pass of
   // ten words of v over a long u; 77 x 61: four passes, both lengths odd.
-  const std::pair<size_t, size_t> shapes[] = {{1000, 1},    {1001, 2},    {1001, 3}, {1000, 999}, {1001, 1001},
-                                              {1003, 38},   {501, 19},    {500, 20}, {77, 61}};
+  const std::pair<size_t, size_t> shapes[] = {{1000, 1},  {1001, 2}, {1001, 3}, {1000, 999}, {1001, 1001},
+                                              {1003, 38}, {501, 19}, {500, 20}, {77, 61}};
   for (auto [un, vn] : shapes) {
     SCOPED_TRACE("un=" + std::to_string(un) + " vn=" + std::to_string(vn));
     Limbs u = gen.any(un), v = gen.any(vn);

@@ -25,4 +25,5 @@
 #endif
 
 #define OXK_BODY_OF(ns, name) {#ns, &oxk::ns::name},
-#define OXK_BODIES_OF(name) {OXK_FOR_EACH_BODY(OXK_BODY_OF, name)}
+#define OXK_BODIES_OF(name) \
+  { OXK_FOR_EACH_BODY(OXK_BODY_OF, name) }

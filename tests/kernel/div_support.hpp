@@ -22,8 +22,12 @@ struct Bodies {
 };
 
 inline const std::vector<Bodies> &bodies() {
-#define OXK_DIV_1_BODY(ns, unused)                                                                   \
-  {#ns, oxk::ns::divrem_1_preinv, oxk::ns::mod_1_1p, oxk::ns::mod_1s_2p, oxk::ns::modexact_1c_odd, \
+#define OXK_DIV_1_BODY(ns, unused) \
+  {#ns,                            \
+   oxk::ns::divrem_1_preinv,       \
+   oxk::ns::mod_1_1p,              \
+   oxk::ns::mod_1s_2p,             \
+   oxk::ns::modexact_1c_odd,       \
    oxk::ns::divexact_1},
   static const std::vector<Bodies> all = {OXK_FOR_EACH_BODY(OXK_DIV_1_BODY, )};
 #undef OXK_DIV_1_BODY

@@ -27,7 +27,6 @@ struct Kernel {
   TwoPass two_pass;
 };
 
-
 const std::vector<Kernel> kernels = {
     {"rsh1add_n", OXK_BODIES_OF(rsh1add_n),
      [](xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n) {
@@ -56,9 +55,18 @@ struct Shape {
 };
 
 const std::vector<Shape> shapes = {
-    {"random", [](ref::Operands &g, size_t n) { return std::pair{g.uniform(n), g.uniform(n)}; }},
-    {"any patterns", [](ref::Operands &g, size_t n) { return std::pair{g.any(n), g.any(n)}; }},
-    {"all ones", [](ref::Operands &, size_t n) { return std::pair{Limbs(n, ~0u), Limbs(n, ~0u)}; }},
+    {"random",
+     [](ref::Operands &g, size_t n) {
+       return std::pair{g.uniform(n), g.uniform(n)};
+     }},
+    {"any patterns",
+     [](ref::Operands &g, size_t n) {
+       return std::pair{g.any(n), g.any(n)};
+     }},
+    {"all ones",
+     [](ref::Operands &, size_t n) {
+       return std::pair{Limbs(n, ~0u), Limbs(n, ~0u)};
+     }},
     // Carry of the sum, and of 1 - 2·(B^n - 1), through every limb.
     {"ones and one",
      [](ref::Operands &, size_t n) {
@@ -69,7 +77,9 @@ const std::vector<Shape> shapes = {
     // Borrow of the difference through every limb, and the top bits of a
     // doubled vector crossing every limb boundary.
     {"zero and top bits",
-     [](ref::Operands &, size_t n) { return std::pair{Limbs(n, 0), Limbs(n, 0x80000001u)}; }},
+     [](ref::Operands &, size_t n) {
+       return std::pair{Limbs(n, 0), Limbs(n, 0x80000001u)};
+     }},
 };
 
 enum class Dest { Distinct, IsU, IsV };

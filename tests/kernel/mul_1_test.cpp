@@ -125,7 +125,8 @@ TEST_P(MulByLimb, AgreesWithReferenceForEdgeMultipliersAndCarries) {
           SCOPED_TRACE(std::string(op.name) + " n=" + std::to_string(n) + " v=" + std::to_string(v) +
                        " cin=" + std::to_string(cin));
           Limbs want = r0, got = r0;
-          ASSERT_EQ((body.*op.kernel)(got.data(), u.data(), n, v, cin), op.reference(want.data(), u.data(), n, v, cin));
+          ASSERT_EQ((body.*op.kernel)(got.data(), u.data(), n, v, cin),
+                    op.reference(want.data(), u.data(), n, v, cin));
           ASSERT_EQ(got, want);
         }
   }
@@ -209,8 +210,15 @@ TEST_P(MulByLimb, SmallCasesWithKnownResults) {
       {"mul_1 by 0 clears", &Body::mul_1, false, {7, 7, 7}, {MAX, 5, 1}, 0, 0, {0, 0, 0}, 0},
       {"mul_1 by 1 copies", &Body::mul_1, false, {7, 7, 7}, {MAX, 5, 1}, 1, 0, {MAX, 5, 1}, 0},
       {"mul_1c of (B-1)(B-1) + B-1", &Body::mul_1, false, {7}, {MAX}, MAX, MAX, {0}, MAX},
-      {"addmul_1 in place by 1 doubles", &Body::addmul_1, true, {0x80000001, MAX, 0x80000000}, {}, 1, 0,
-       {2, MAX, 1}, 1},
+      {"addmul_1 in place by 1 doubles",
+       &Body::addmul_1,
+       true,
+       {0x80000001, MAX, 0x80000000},
+       {},
+       1,
+       0,
+       {2, MAX, 1},
+       1},
       {"submul_1 of 0 - 1", &Body::submul_1, false, {0}, {1}, 1, 0, {MAX}, 1},
       {"submul_1c borrows through zeros", &Body::submul_1, false, {0, 0, 0}, {0, 0, 0}, 5, 1, {MAX, MAX, MAX}, 1},
   };

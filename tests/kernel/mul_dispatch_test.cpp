@@ -88,7 +88,8 @@ TEST_F(MulDispatch, BalancedProductAtEveryCutoff) {
   SCOPED_TRACE(gen.trace());
   std::vector<xk_size_t> sizes = {1, 2, 3};
   for (xk_size_t n : around({oxk::MUL_TOOM22_CUTOFF, oxk::MUL_TOOM33_CUTOFF, oxk::MUL_TOOM44_CUTOFF,
-                                     oxk::MUL_TOOM6H_CUTOFF, oxk::MUL_TOOM8H_CUTOFF, oxk::MUL_FFT_CUTOFF})) sizes.push_back(n);
+                             oxk::MUL_TOOM6H_CUTOFF, oxk::MUL_TOOM8H_CUTOFF, oxk::MUL_FFT_CUTOFF}))
+    sizes.push_back(n);
   sizes.push_back(1000);
   for (xk_size_t n : sizes) {
     for (Pattern p : kernel_test::product_patterns()) check_mul_n(gen.pattern(p, n), gen.pattern(p, n));
@@ -102,7 +103,8 @@ TEST_F(MulDispatch, SquareAtEveryCutoff) {
   SCOPED_TRACE(gen.trace());
   std::vector<xk_size_t> sizes = {1, 2, 3};
   for (xk_size_t n : around({oxk::SQR_TOOM2_CUTOFF, oxk::SQR_TOOM3_CUTOFF, oxk::SQR_TOOM4_CUTOFF,
-                                     oxk::SQR_TOOM6_CUTOFF, oxk::SQR_TOOM8_CUTOFF, oxk::SQR_FFT_CUTOFF})) sizes.push_back(n);
+                             oxk::SQR_TOOM6_CUTOFF, oxk::SQR_TOOM8_CUTOFF, oxk::SQR_FFT_CUTOFF}))
+    sizes.push_back(n);
   sizes.push_back(1000);
   for (xk_size_t n : sizes) {
     for (Pattern p : kernel_test::product_patterns()) check_sqr(gen.pattern(p, n));
@@ -148,9 +150,9 @@ TEST_F(MulDispatch, Toom2RangeRatioBoundaries) {
 TEST_F(MulDispatch, Toom3RangeRatioBoundaries) {
   ref::Operands gen(0x6D756C06);
   SCOPED_TRACE(gen.trace());
-  std::vector<xk_size_t> shorter = around({oxk::MUL_TOOM63_CUTOFF,
-                                           oxk::MUL_TOOM53_FROM_42_CUTOFF, oxk::MUL_TOOM53_FROM_32_CUTOFF,
-                                           oxk::MUL_TOOM44_CUTOFF, oxk::MUL_TOOM6H_CUTOFF, oxk::MUL_TOOM8H_CUTOFF});
+  std::vector<xk_size_t> shorter =
+      around({oxk::MUL_TOOM63_CUTOFF, oxk::MUL_TOOM53_FROM_42_CUTOFF, oxk::MUL_TOOM53_FROM_32_CUTOFF,
+              oxk::MUL_TOOM44_CUTOFF, oxk::MUL_TOOM6H_CUTOFF, oxk::MUL_TOOM8H_CUTOFF});
   shorter.insert(shorter.end(), {oxk::MUL_TOOM33_CUTOFF, 96, 150, 200, 300, 500});
   for (xk_size_t vn : shorter) {
     const xk_size_t near_balanced = (4 * vn - 12 + 2) / 3;  // smallest un with 3un + 12 >= 4vn
@@ -172,13 +174,13 @@ TEST_F(MulDispatch, FftRangeAndFftBlocks) {
   const struct {
     xk_size_t un, vn;
   } rows[] = {
-      {2 * F - 1 - V, V},  // (un + vn) / 2 = F - 1: Toom
-      {2 * F - V, V},      // (un + vn) / 2 = F: FFT
-      {2 * F - W, W},      // 3vn < F: Toom
-      {8 * V - 1, V},      // un = 8vn - 1: one FFT product
-      {8 * V, V},          // un = 8vn: two 3vn blocks and a 2vn remainder
+      {2 * F - 1 - V, V},    // (un + vn) / 2 = F - 1: Toom
+      {2 * F - V, V},        // (un + vn) / 2 = F: FFT
+      {2 * F - W, W},        // 3vn < F: Toom
+      {8 * V - 1, V},        // un = 8vn - 1: one FFT product
+      {8 * V, V},            // un = 8vn: two 3vn blocks and a 2vn remainder
       {12 * V - V / 10, V},  // three blocks and a remainder of 2.9 vn
-      {F + 48, F},         // near-balanced FFT
+      {F + 48, F},           // near-balanced FFT
   };
   for (const auto &row : rows) {
     check_mul(gen.uniform(row.un), gen.uniform(row.vn));
@@ -225,8 +227,8 @@ TEST_F(MulDispatch, ProductsBelowStackLimitMakeNoHeapCall) {
     __oxkn_sqr(rp.data(), u.data(), n);
   const struct {
     xk_size_t un, vn;
-  } rows[] = {{1000, 19}, {7000, 1},  {60, 40},   {70, 40},   {300, 40},  {90, 77},   {120, 78},
-              {150, 79},  {200, 114}, {200, 115}, {200, 121}, {200, 122}, {260, 200}, {330, 251},
+  } rows[] = {{1000, 19}, {7000, 1},  {60, 40},   {70, 40},    {300, 40},   {90, 77},   {120, 78},
+              {150, 79},  {200, 114}, {200, 115}, {200, 121},  {200, 122},  {260, 200}, {330, 251},
               {400, 300}, {500, 381}, {900, 500}, {1500, 900}, {2000, 300}, {7000, 800}};
   for (const auto &row : rows) __oxkn_mul(rp.data(), u.data(), row.un, v.data(), row.vn);
   EXPECT_EQ(heap_calls(), before);

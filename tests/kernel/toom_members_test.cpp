@@ -68,7 +68,16 @@ const Member kMembers[] = {
 };
 
 // How the pieces of an operand are drawn.
-enum class Shape { Random, AllOnes, ZeroHalves, EqualPieces, EvenPiecesOnes, OddPiecesOnes, TopHeavy, BottomHeavy };
+enum class Shape {
+  Random,
+  AllOnes,
+  ZeroHalves,
+  EqualPieces,
+  EvenPiecesOnes,
+  OddPiecesOnes,
+  TopHeavy,
+  BottomHeavy
+};
 const Shape kShapes[] = {Shape::Random,         Shape::AllOnes,       Shape::ZeroHalves, Shape::EqualPieces,
                          Shape::EvenPiecesOnes, Shape::OddPiecesOnes, Shape::TopHeavy,   Shape::BottomHeavy};
 
@@ -230,8 +239,7 @@ TEST(ToomMembers, RandomOperandsOfMixedShapesMatchSchoolbook) {
       const Sizes z = zs[gen.below(zs.size())];
       const Shape sa = kShapes[gen.below(std::size(kShapes))], sb = kShapes[gen.below(std::size(kShapes))];
       SCOPED_TRACE(std::string(m.name) + " an " + std::to_string(z.an) + " bn " + std::to_string(z.bn));
-      check_product(m, draw(gen, sa, z.an, n, m.a_pieces), draw(gen, sb, z.bn, n, m.b_pieces),
-                    m.itch(z.an, z.bn));
+      check_product(m, draw(gen, sa, z.an, n, m.a_pieces), draw(gen, sb, z.bn, n, m.b_pieces), m.itch(z.an, z.bn));
     }
 }
 
