@@ -68,21 +68,12 @@ void BM_dcpi1_div_qr_reference(benchmark::State &state) {
   state.SetLabel(oxk::kernel_path());
 }
 
+// Balanced divisions of 2n by n limbs.
+void sizes(benchmark::internal::Benchmark *b) {
+  for (int64_t n : {32, 128, 512, 2048, 8192, 32768}) b->Arg(n);
+}
+
 }  // namespace
 
-BENCHMARK(BM_tdiv_qr)
-    ->Arg(32)
-    ->Arg(128)
-    ->Arg(512)
-    ->Arg(2048)
-    ->Arg(8192)
-    ->Arg(32768)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_dcpi1_div_qr_reference)
-    ->Arg(32)
-    ->Arg(128)
-    ->Arg(512)
-    ->Arg(2048)
-    ->Arg(8192)
-    ->Arg(32768)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_tdiv_qr)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_dcpi1_div_qr_reference)->Apply(sizes)->Unit(benchmark::kMicrosecond);

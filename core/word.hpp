@@ -86,26 +86,20 @@ inline void decr_u(xk_limb_t *p, xk_limb_t c) {
     while ((*++p)-- == 0) {}
 }
 
-// {p, n} += c in place (n >= 0); returns the carry out of the top limb (for
-// n = 0, whether c is non-zero). Only the limbs that change are written.
-inline xk_limb_t incr_n(xk_limb_t *p, xk_size_t n, xk_limb_t c) {
+// {p, n} += c (Sub: -= c) in place (n >= 0); returns the carry (borrow) out
+// of the top limb, for n = 0 whether c is non-zero. Only the limbs that
+// change are written.
+template <bool Sub>
+inline xk_limb_t carry_n(xk_limb_t *p, xk_size_t n, xk_limb_t c) {
   if (n == 0) return c != 0;
-  xk_limb_t x = p[0] + c;
-  p[0] = x;
-  if (x >= c) return 0;
+  const xk_limb_t x = p[0];
+  p[0] = Sub ? x - c : x + c;
+  if (Sub ? x >= c : p[0] >= c) return 0;
   for (xk_size_t i = 1; i < n; ++i)
-    if (++p[i] != 0) return 0;
+    if (Sub ? p[i]-- != 0 : ++p[i] != 0) return 0;
   return 1;
 }
-// {p, n} -= c in place (n >= 0); returns the borrow out of the top limb.
-inline xk_limb_t decr_n(xk_limb_t *p, xk_size_t n, xk_limb_t c) {
-  if (n == 0) return c != 0;
-  xk_limb_t x = p[0];
-  p[0] = x - c;
-  if (x >= c) return 0;
-  for (xk_size_t i = 1; i < n; ++i)
-    if (p[i]-- != 0) return 0;
-  return 1;
-}
+inline xk_limb_t incr_n(xk_limb_t *p, xk_size_t n, xk_limb_t c) { return carry_n<false>(p, n, c); }
+inline xk_limb_t decr_n(xk_limb_t *p, xk_size_t n, xk_limb_t c) { return carry_n<true>(p, n, c); }
 
 }  // namespace oxk
