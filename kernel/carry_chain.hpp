@@ -12,7 +12,7 @@
 
 namespace oxk {
 
-// The inline assembly below is laid out by hand, one instruction a line.
+// The inline assembly below is laid out by hand.
 // clang-format off
 #if OXK_X86_64_ASM
 // Sub = false: rp = up + vp + cy over w words (2w limbs); true: up - vp - cy.

@@ -45,7 +45,7 @@
 #include "core/limb.hpp"
 #include "oxken.h"
 
-// The inline assembly below is laid out by hand, one instruction a line.
+// The inline assembly below is laid out by hand.
 // clang-format off
 #if OXK_ADX
 // Operand names: [a0]..[a9] the window, [h] the high word carried between

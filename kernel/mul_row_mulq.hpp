@@ -18,7 +18,7 @@
 
 #include "oxken.h"
 
-// The inline assembly below is laid out by hand, one instruction a line.
+// The inline assembly below is laid out by hand.
 // clang-format off
 namespace oxk::wide {
 

@@ -14,9 +14,10 @@
 //   OXK_X86_64_ASM  OXK_WIDE on x86-64 with GCC or clang, and not OXK_NO_ASM:
 //                   the wide bodies marked "asm" below run their inline
 //                   assembly, else their 64-bit-word C++.
-//   OXK_ADX         OXK_X86_64_ASM in an optimised build: the `oxk::adx`
-//                   bodies are built, and taken when the library loads on a
-//                   processor with MULX and ADX (oxk::adx::has_mulx_adx()).
+//   OXK_ADX         OXK_X86_64_ASM, but for unoptimised clang builds: the
+//                   `oxk::adx` bodies are built, and taken when the library
+//                   loads on a processor with MULX and ADX
+//                   (oxk::adx::has_mulx_adx()).
 //   POPCNT          OXK_X86_64_ASM: popcount and hamdist count words with
 //                   POPCNT where the processor has it (checked once).
 //

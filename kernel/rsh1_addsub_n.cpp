@@ -36,7 +36,7 @@ xk_limb_t rsh1sub_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_
 namespace oxk::wide {
 namespace {
 
-// The inline assembly below is laid out by hand, one instruction a line.
+// The inline assembly below is laid out by hand.
 // clang-format off
 #if OXK_X86_64_ASM
 // Words 1..w-1 of the sum: word k is formed with adc (sbb), and result word

@@ -5,7 +5,7 @@
 // register window between rows. O(n^2 / 2).
 #include "kernel/mul_kernels.hpp"
 
-// The inline assembly below is laid out by hand, one instruction a line.
+// The inline assembly below is laid out by hand.
 // clang-format off
 #if OXK_ADX
 namespace oxk::adx {
