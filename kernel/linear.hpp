@@ -40,10 +40,10 @@ OXK_DECLARE_KERNELS(
   xk_limb_t rshift(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n, unsigned cnt);
 
   // One bits of up[0..n), and of up[i] XOR vp[i] over n limbs.
-// clang-format on
   xk_bitcount_t popcount(const xk_limb_t *up, xk_size_t n);
   xk_bitcount_t hamdist(const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n);
 )
+// clang-format on
 
 namespace oxk {
 

@@ -15,10 +15,11 @@ OXK_DECLARE_KERNELS(
   // rp = rp - (up * v + cy) mod B^n; returns the borrow limb. rp is up, or disjoint.
   xk_limb_t submul_1(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n, xk_limb_t v, xk_limb_t cy);
   // rp[0..un+vn) = up * vp; un >= vn >= 1; rp disjoint from both sources.
-    // clang-format on
-    void mul_basecase(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_limb_t *vp, xk_size_t vn);
-    // rp[0..2n) = up * up; n >= 1; rp disjoint from up.
-    void sqr_basecase(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n);)
+  void mul_basecase(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_limb_t *vp, xk_size_t vn);
+  // rp[0..2n) = up * up; n >= 1; rp disjoint from up.
+  void sqr_basecase(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n);
+)
+// clang-format on
 
 namespace oxk {
 // rp[0..un+vn) = up * vp for lengths in either order (both at least 1): the
