@@ -28,7 +28,7 @@ void powm(benchmark::State &state) {
     Powm(&r, &b, &e, &m);
     benchmark::ClobberMemory();
   }
-  state.SetLabel(bench::kernel_path());
+  state.SetLabel(oxk::kernel_path());
   __oxkz_clears(&b, &e, &m, &r, static_cast<xkz_rec *>(nullptr));
 }
 

@@ -12,9 +12,11 @@
 
 #if defined(__GNUC__) || defined(__clang__)
 #  define OXK_API __attribute__((visibility("default")))
+#  define OXK_HIDDEN __attribute__((visibility("hidden")))
 #  define OXK_NORETURN __attribute__((noreturn))
 #else
 #  define OXK_API
+#  define OXK_HIDDEN
 #  define OXK_NORETURN
 #endif
 

@@ -6,6 +6,8 @@
 #                                        the same on the portable kernel bodies only, in
 #                                        build-sanitize-portable/ (the sanitizers cannot see
 #                                        inside the inline-asm bodies)
+#   tools/build-and-test.sh --no-asm     Release build in build-no-asm/ without the x86-64 inline
+#                                        assembly: the 64-bit-word C++ bodies other 64-bit hosts run
 #   tools/build-and-test.sh --m32        32-bit x86 Release build in build-m32/ (portable kernels,
 #                                        GoogleTest built from source, no benchmarks)
 #   tools/build-and-test.sh --taint-portable
@@ -35,6 +37,12 @@ case "$mode" in
     config=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXK_SANITIZE=ON -DOXK_PORTABLE_ONLY=ON -DOXK_BUILD_BENCH=OFF)
     select=(-E Slow)
     ;;
+  --no-asm)
+    tools/install-deps.sh
+    dir=build-no-asm
+    config=(-DCMAKE_BUILD_TYPE=Release -DOXK_NO_ASM=ON -DOXK_BUILD_BENCH=OFF)
+    select=()
+    ;;
   --m32)
     tools/install-deps.sh --m32
     dir=build-m32
@@ -50,7 +58,7 @@ case "$mode" in
     target=(--target oxken_powm_sec_taint)
     ;;
   *)
-    echo "usage: $0 [--sanitize | --sanitize-portable | --m32 | --taint-portable]" >&2
+    echo "usage: $0 [--sanitize | --sanitize-portable | --no-asm | --m32 | --taint-portable]" >&2
     exit 2
     ;;
 esac
