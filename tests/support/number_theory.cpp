@@ -155,4 +155,13 @@ Limbs powm(const Limbs &b, const Limbs &e, const Limbs &m) {
   return r;
 }
 
+std::pair<Limbs, Limbs> fibonacci_pair(size_t n) {
+  Limbs a{1}, b{1};
+  for (Limbs c = add(a, b); c.size() <= n; c = add(a, b)) {
+    a = b;
+    b = c;
+  }
+  return {b, a};
+}
+
 }  // namespace ref

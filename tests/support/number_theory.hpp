@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "support/reference.hpp"
 
@@ -33,5 +34,9 @@ int kronecker(int64_t a, int64_t b);
 // b^e mod m (m non-zero) by square-and-multiply, the exponent's bits from
 // the top, each step reduced by divmod.
 Limbs powm(const Limbs &b, const Limbs &e, const Limbs &m);
+
+// Consecutive Fibonacci numbers (F(k + 1), F(k)) with F(k + 1) the largest of
+// at most n limbs: every quotient of Euclid's algorithm on them is 1.
+std::pair<Limbs, Limbs> fibonacci_pair(size_t n);
 
 }  // namespace ref
