@@ -73,7 +73,10 @@ if [[ "$mode" == --m32 ]]; then
     exit 1
   }
 fi
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" "${select[@]}"
+# One short line a test (CTest pads each name to the longest one), failures
+# in full.
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" "${select[@]}" |
+  sed -E '/^ +Start +[0-9]+: /d; s/ \.{3,} / /'
 if [[ "$mode" == --taint-portable ]]; then
   # The check must have run, not been left out for want of valgrind.
   ctest --test-dir "$dir" -N -R '^Taint\.' | grep -q 'Total Tests: 2'
