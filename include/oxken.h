@@ -77,6 +77,9 @@ OXK_API void __oxk_get_memory_functions(void *(**alloc_out)(size_t),
 OXK_API void *__oxk_default_allocate(size_t bytes);
 OXK_API void *__oxk_default_reallocate(void *block, size_t old_bytes, size_t new_bytes);
 OXK_API void __oxk_default_free(void *block, size_t bytes);
+/* Frees a string that a get_str function returned (allocated through the
+ * allocation hook with its length + 1 bytes) through the free hook. */
+OXK_API void __oxk_free_str(char *s);
 
 OXK_API void *__oxk_tmp_reentrant_alloc(void **marker, size_t bytes);
 OXK_API void __oxk_tmp_reentrant_free(void *marker);
@@ -353,6 +356,9 @@ OXK_API void __oxkz_clears(xkz_rec *z, ...);
 OXK_API void __oxkz_array_init(xkz_rec *arr, xk_size_t count, xk_size_t nbits);
 
 OXK_API void __oxkz_set(xkz_rec *w, const xkz_rec *u);
+/* The _ui and _si functions take 32-bit words (xk_ulong_t, xk_slong_t) on
+ * every host, whatever the width of long: a wider argument is truncated by
+ * the conversion. For 64-bit values use the _u64 and _s64 forms below. */
 OXK_API void __oxkz_set_ui(xkz_rec *w, xk_ulong_t v);
 OXK_API void __oxkz_set_si(xkz_rec *w, xk_slong_t v);
 OXK_API void __oxkz_swap(xkz_rec *u, xkz_rec *v);
@@ -373,6 +379,18 @@ OXK_API int __oxkz_fits_ushort_p(const xkz_rec *u);
 OXK_API int __oxkz_fits_slong_p(const xkz_rec *u);
 OXK_API int __oxkz_fits_sint_p(const xkz_rec *u);
 OXK_API int __oxkz_fits_sshort_p(const xkz_rec *u);
+
+/* 64-bit words, exact through two limbs. get_u64 gives the low 64 bits of
+ * |u|; get_s64 gives u when it fits, otherwise the low 63 bits of |u| with
+ * u's sign. */
+OXK_API void __oxkz_set_u64(xkz_rec *w, uint64_t v);
+OXK_API void __oxkz_set_s64(xkz_rec *w, int64_t v);
+OXK_API void __oxkz_init_set_u64(xkz_rec *w, uint64_t v);
+OXK_API void __oxkz_init_set_s64(xkz_rec *w, int64_t v);
+OXK_API uint64_t __oxkz_get_u64(const xkz_rec *u);
+OXK_API int64_t __oxkz_get_s64(const xkz_rec *u);
+OXK_API int __oxkz_fits_u64_p(const xkz_rec *u);
+OXK_API int __oxkz_fits_s64_p(const xkz_rec *u);
 
 OXK_API void __oxkz_add(xkz_rec *w, const xkz_rec *u, const xkz_rec *v);
 OXK_API void __oxkz_sub(xkz_rec *w, const xkz_rec *u, const xkz_rec *v);
