@@ -32,14 +32,20 @@
 //     modexact_1c_odd, divexact_1
 //   bdiv_dbm1c                       limbs     words     sub/sbb    -
 //   sb_get_str, bc_set_str           limbs     words     -          -
+//   redc_1, powm_sec                 limbs     words     -          MULX/ADX
+//   subcnd_n                         limbs     words     -          -
 // Each body has a file or header of its own: the rows of the _1 kernels and
 // the basecases in kernel/mul_row.hpp (portable and wide C++) and
 // kernel/mul_row_mulq.hpp (MULQ, with the wide square's passes); the MULX/ADX
 // product in kernel/mul_basecase_adx.cpp (rows in kernel/mul_row_adx.hpp) and
 // square in kernel/sqr_basecase_adx.cpp; the carry chain of add_n and sub_n
-// in kernel/carry_chain.hpp.
-// Every other kernel (Toom, FFT, division, radix conversion) is one body
-// built on these.
+// in kernel/carry_chain.hpp; the Montgomery reduction and the silent
+// exponentiation in kernel/redc_1.cpp, kernel/subcnd_n.cpp and
+// kernel/powm_sec.cpp (one template over each body's products).
+// Every other kernel (Toom, FFT, division, radix conversion, GCD) is one body
+// built on these; __oxkn_hgcd2 alone chooses at compile time between the
+// host's 64-bit division (64-bit hosts) and branch-free shift-and-subtract,
+// which give the same quotients.
 #pragma once
 
 #include "core/config.hpp"
