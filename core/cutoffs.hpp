@@ -126,4 +126,12 @@ inline constexpr unsigned BIN_PRIME_MAX = 1u << 24;  // binomial(n, k) of words,
 inline constexpr int BIN_PRIME_K_SHIFT = 5;          // see BIN_PRIME_MAX
 inline constexpr int BIN_TREE_CUTOFF = 24;         // binomial(n, k): below k = 24 a few factors at a time, from 24 a product tree divided by k! (terms, not limbs)
 
+// ---- Modular exponentiation ----
+
+inline constexpr int REDC_N_CUTOFF = 63;              // powm, portable bodies: moduli below 63 limbs reduce with redc_1 (one-limb inverse), from 63 with redc_n
+inline constexpr int REDC_N_WIDE_CUTOFF = 160;        // powm, wide bodies (redc_1 a word per step): redc_1 below 160 limbs, redc_n from 160
+inline constexpr int POWM_MUL_DISPATCH_CUTOFF = 41;   // powm: moduli below 41 limbs multiply and square by schoolbook, from 41 through the dispatch
+
+static_assert(REDC_N_CUTOFF <= REDC_N_WIDE_CUTOFF);
+
 }  // namespace oxk
