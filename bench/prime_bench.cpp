@@ -37,9 +37,8 @@ void oxkz_nextprime(benchmark::State &state) {
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * STARTS);
-  state.counters["us_per_search"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * STARTS * 1e-6,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_search"] =
+      benchmark::Counter(STARTS, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   __oxkz_clear(&p);
   clear_all(starts);
 }
@@ -52,7 +51,8 @@ void oxkz_probab_prime_p(benchmark::State &state) {
     for (auto &p : primes) sum += __oxkz_probab_prime_p(&p, 25);
     benchmark::DoNotOptimize(sum);
   }
-  state.SetItemsProcessed(state.iterations() * STARTS);
+  state.counters["per_test"] =
+      benchmark::Counter(STARTS, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   clear_all(primes);
 }
 

@@ -25,6 +25,8 @@ constexpr int SIEVE_PRIMES = 6541;  // the odd primes below 2^16
 constexpr auto sieve_primes = oxk::first_odd_primes<uint16_t, SIEVE_PRIMES, 65536>();
 static_assert(sieve_primes[SIEVE_PRIMES - 1] == 65521);
 
+constexpr uint32_t DEEP_BOUND = 1u << 20;  // the deepest sieve for the largest starts
+
 constexpr xk_ulong_t NEXTPRIME_INCR_LIMIT = 0x10000;  // a window spans offsets below this at most
 constexpr int NEXTPRIME_REPS = 10;                    // Miller-Rabin rounds for a survivor
 
@@ -32,8 +34,12 @@ constexpr int NEXTPRIME_REPS = 10;                    // Miller-Rabin rounds for
 // bits: some twenty times the mean gap between primes there, ln 2^bits.
 xk_ulong_t window_candidates(xk_bitcount_t bits) { return std::min<xk_ulong_t>(NEXTPRIME_INCR_LIMIT, 16 * bits) / 2; }
 
-// The sieve depth for a start of `bits` bits beyond the word range.
+// The sieve depth for a start of `bits` bits beyond the word range: the
+// number of primes below 2^16, and the bound on the deeper ones (bits²/4, at
+// most 2^20), where the residues of the start cost less than the
+// exponentiations they save.
 int sieve_depth(xk_bitcount_t bits) { return static_cast<int>(std::min<xk_bitcount_t>(SIEVE_PRIMES, 3 * bits)); }
+uint32_t deep_bound(xk_bitcount_t bits) { return std::min<uint32_t>(DEEP_BOUND, bits * bits / 4); }
 
 // The number of sieve primes q with q² <= top (top < 65537²).
 int primes_to_root(uint64_t top) {
@@ -69,6 +75,33 @@ void sieve_window(unsigned char *composite, xk_ulong_t half, const uint16_t *res
   }
 }
 
+// Marks the candidates that a prime from 2^16 up to `bound` divides: one
+// residue each, and at most one candidate, since the window is narrower. The
+// primes come from segments of odd numbers struck out by the table primes,
+// in the block `segment` of `half` bytes (the window's size).
+void sieve_window_deep(unsigned char *composite, xk_ulong_t half, const xk_limb_t *np, xk_size_t nn,
+                       uint32_t bound, unsigned char *segment) {
+  for (uint32_t lo = 65537; lo < bound; lo += 2 * half) {
+    // segment[i] stands for lo + 2i.
+    const uint32_t hi = std::min<uint32_t>(bound, lo + 2 * half);
+    const xk_ulong_t len = (hi - lo + 1) / 2;
+    std::memset(segment, 0, len);
+    for (int i = 0; uint32_t{sieve_primes[i]} * sieve_primes[i] < hi; ++i) {
+      const uint32_t p = sieve_primes[i];
+      uint32_t m = (lo + p - 1) / p * p;
+      if (m % 2 == 0) m += p;
+      for (; m < hi; m += 2 * p) segment[(m - lo) / 2] = 1;
+    }
+    for (xk_ulong_t i = 0; i < len; ++i) {
+      if (segment[i] != 0) continue;
+      const xk_ulong_t q = lo + 2 * i;
+      const xk_ulong_t r = __oxkn_mod_1(np, nn, q);
+      const xk_ulong_t j = r == 0 ? 0 : (r & 1) ? (q - r) / 2 : q - r / 2;
+      if (j < half) composite[j] = 1;
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -83,6 +116,7 @@ void __oxkz_nextprime(xkz_rec *p, const xkz_rec *n) {
   oxk::TmpMarker marker;
   const xk_ulong_t most = NEXTPRIME_INCR_LIMIT / 2;
   auto *composite = static_cast<unsigned char *>(OXK_TMP_ALLOC(marker, most));
+  auto *segment = static_cast<unsigned char *>(OXK_TMP_ALLOC(marker, most));
   auto *residues = static_cast<uint16_t *>(OXK_TMP_ALLOC(marker, SIEVE_PRIMES * sizeof(uint16_t)));
   for (;;) {
     const xk_size_t sn = start._xk_size;
@@ -93,6 +127,7 @@ void __oxkz_nextprime(xkz_rec *p, const xkz_rec *n) {
     const int count = word_start ? primes_to_root(small_start + 2 * (half - 1)) : sieve_depth(bits);
     fill_residues(residues, start._xk_d, sn, count);
     sieve_window(composite, half, residues, count, word_start, small_start);
+    if (!word_start) sieve_window_deep(composite, half, start._xk_d, sn, deep_bound(bits), segment);
     for (xk_ulong_t j = 0; j < half; ++j) {
       if (composite[j] != 0) continue;
       __oxkz_add_ui(p, &start, 2 * j);
