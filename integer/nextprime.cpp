@@ -1,7 +1,8 @@
 // Next prime: a sieve over a window of candidates p, p + 2, p + 4, ... by the
-// odd primes below 2^16, from the residues of the window's start p, which
-// stays fixed while the window is scanned; the survivors go to Miller-Rabin
-// in increasing order, and the next window starts past the scanned one.
+// odd primes below 2^16 (2^20 for the largest starts), from the residues of
+// the window's start p, which stays fixed while the window is scanned; the
+// survivors go to Miller-Rabin in increasing order, and the next window
+// starts past the scanned one.
 //
 // The cost is one exponentiation per survivor, and the survivors of a sieve
 // to the bound z are a fraction 2e^-γ/ln z ≈ 1.12/ln z of the odd
@@ -35,15 +36,18 @@ constexpr int NEXTPRIME_REPS = 10;                    // Miller-Rabin rounds for
 xk_ulong_t window_candidates(xk_bitcount_t bits) { return std::min<xk_ulong_t>(NEXTPRIME_INCR_LIMIT, 16 * bits) / 2; }
 
 // The sieve depth for a start of `bits` bits beyond the word range: the
-// number of primes below 2^16, and the bound on the deeper ones (bits²/4, at
-// most 2^20), where the residues of the start cost less than the
-// exponentiations they save.
-int sieve_depth(xk_bitcount_t bits) { return static_cast<int>(std::min<xk_bitcount_t>(SIEVE_PRIMES, 3 * bits)); }
-uint32_t deep_bound(xk_bitcount_t bits) { return std::min<uint32_t>(DEEP_BOUND, bits * bits / 4); }
+// number of primes below 2^16, and the bound on the deeper ones (bits³/2^13,
+// at most 2^20; they start to pay at about 1024 bits), so that the residues of
+// the start cost less than the exponentiations they save.
+int sieve_depth(xk_bitcount_t bits) { return static_cast<int>(std::min<xk_bitcount_t>(SIEVE_PRIMES, 6 * bits)); }
+uint32_t deep_bound(xk_bitcount_t bits) {
+  const uint64_t b = std::min<xk_bitcount_t>(bits, 4096);  // 4096³/2^13 is past the cap already
+  return static_cast<uint32_t>(std::min<uint64_t>(DEEP_BOUND, b * b * b >> 13));
+}
 
 // The number of sieve primes q with q² <= top (top < 65537²).
 int primes_to_root(uint64_t top) {
-  const auto *end = std::upper_bound(sieve_primes.begin(), sieve_primes.end(), top, [](uint64_t t, uint16_t q) {
+  const auto end = std::upper_bound(sieve_primes.begin(), sieve_primes.end(), top, [](uint64_t t, uint16_t q) {
     return t < uint64_t{q} * q;
   });
   return static_cast<int>(end - sieve_primes.begin());
