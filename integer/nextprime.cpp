@@ -65,15 +65,19 @@ void fill_residues(uint16_t *residues, const xk_limb_t *np, xk_size_t nn, int co
   }
 }
 
+// The first j with start + 2j ≡ 0 (mod q) for r = start mod q: j ≡ -r/2,
+// which is (q - r)/2 for an odd r and q - r/2 for an even one.
+xk_ulong_t first_multiple(xk_ulong_t q, xk_ulong_t r) { return r == 0 ? 0 : (r & 1) ? (q - r) / 2 : q - r / 2; }
+
 // Marks composite[j] for the candidates start + 2j (j < half) that a sieve
-// prime divides; with a start below 2^32 (small_start) a prime itself stays.
+// prime divides; for a start below 2^32 (word_start, of value small_start)
+// a sieve prime among the candidates stays unmarked.
 void sieve_window(unsigned char *composite, xk_ulong_t half, const uint16_t *residues, int count,
                   bool word_start, uint64_t small_start) {
   std::memset(composite, 0, half);
   for (int i = 0; i < count; ++i) {
-    const xk_ulong_t q = sieve_primes[i], r = residues[i];
-    // start + 2j ≡ 0 (mod q) for j ≡ -r/2: (q - r)/2 for an odd r, q - r/2 for an even one.
-    xk_ulong_t j = r == 0 ? 0 : (r & 1) ? (q - r) / 2 : q - r / 2;
+    const xk_ulong_t q = sieve_primes[i];
+    xk_ulong_t j = first_multiple(q, residues[i]);
     if (word_start && small_start + 2 * j == q) j += q;
     for (; j < half; j += q) composite[j] = 1;
   }
@@ -99,8 +103,7 @@ void sieve_window_deep(unsigned char *composite, xk_ulong_t half, const xk_limb_
     for (xk_ulong_t i = 0; i < len; ++i) {
       if (segment[i] != 0) continue;
       const xk_ulong_t q = lo + 2 * i;
-      const xk_ulong_t r = __oxkn_mod_1(np, nn, q);
-      const xk_ulong_t j = r == 0 ? 0 : (r & 1) ? (q - r) / 2 : q - r / 2;
+      const xk_ulong_t j = first_multiple(q, __oxkn_mod_1(np, nn, q));
       if (j < half) composite[j] = 1;
     }
   }
