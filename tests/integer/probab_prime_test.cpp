@@ -141,6 +141,32 @@ TEST_F(ProbabPrime, ProductsOfTwo512BitPrimes) {
   }
 }
 
+// Around the cut-offs of the two remainders (the product of 3 ... 29 by
+// preinv_mod_1 below 23 limbs, the products of larger primes by modexact
+// below 22): odd operands of every pattern times a small prime are caught
+// before any exponentiation would be needed, and the primes after them pass.
+TEST_F(ProbabPrime, SmallFactorsAreFoundAtTheRemainderCutoffs) {
+  ref::Operands gen(2223);
+  SCOPED_TRACE(gen.trace());
+  for (size_t n : {2, 21, 22, 23, 24}) {
+    for (ref::Pattern pattern : ref::all_patterns) {
+      itest::Signed u = itest::make_signed(gen.pattern(pattern, n), false);
+      u.mag.resize(n);
+      u.mag[0] |= 1;
+      u.mag[n - 1] |= 0x80000000u;
+      Z un(u), prime;
+      for (xk_ulong_t q : {3u, 29u, 31u, 37u, 53u, 59u, 701u}) {
+        Z qz, m;
+        __oxkz_set_ui(qz.get(), q);
+        __oxkz_mul(m.get(), un.get(), qz.get());
+        EXPECT_EQ(__oxkz_probab_prime_p(m.get(), 25), 0) << n << " limbs, " << ref::pattern_name(pattern) << " times " << q;
+      }
+      __oxkz_nextprime(prime.get(), un.get());
+      EXPECT_EQ(__oxkz_probab_prime_p(prime.get(), 25), 1) << n << " limbs, " << ref::pattern_name(pattern);
+    }
+  }
+}
+
 TEST(MillerRabin, OddNumbersFromFiveAreAnsweredCorrectly) {
   Z n;
   for (xk_ulong_t v = 5; v < 20000; v += 2) {
