@@ -36,7 +36,6 @@ void oxkz_nextprime(benchmark::State &state) {
     for (auto &n : starts) __oxkz_nextprime(&p, &n);
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * STARTS);
   state.counters["per_search"] =
       benchmark::Counter(STARTS, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   __oxkz_clear(&p);
