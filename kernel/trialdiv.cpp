@@ -3,6 +3,9 @@
 // multiplicative divisibility test of that residue by each prime of the row.
 #include "kernel/trialdiv_tab.hpp"
 
+using oxk::oxk_primes_dtab;
+using oxk::oxk_primes_ptab;
+
 extern "C" {
 
 // Rows from *where on; nprimes is checked after each row, so up to a row's

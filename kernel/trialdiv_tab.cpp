@@ -15,5 +15,9 @@ static_assert(oxk::row_first(ptab[462]) + oxk::row_count(ptab[462]) == oxk::TRIA
 
 }  // namespace
 
-constinit const std::array<oxk::TrialdivPrime, oxk::TRIALDIV_PRIMES> oxk_primes_dtab = oxk::make_trialdiv_primes();
-constinit const std::array<oxk::TrialdivRow, oxk::TRIALDIV_ROWS> oxk_primes_ptab = ptab;
+namespace oxk {
+
+constinit const std::array<TrialdivPrime, TRIALDIV_PRIMES> oxk_primes_dtab = make_trialdiv_primes();
+constinit const std::array<TrialdivRow, TRIALDIV_ROWS> oxk_primes_ptab = ptab;
+
+}  // namespace oxk

@@ -99,7 +99,7 @@ constexpr std::array<TrialdivPrime, TRIALDIV_PRIMES> make_trialdiv_primes() {
   return tab;
 }
 
-}  // namespace oxk
+extern const std::array<TrialdivPrime, TRIALDIV_PRIMES> oxk_primes_dtab;
+extern const std::array<TrialdivRow, TRIALDIV_ROWS> oxk_primes_ptab;
 
-extern const std::array<oxk::TrialdivPrime, oxk::TRIALDIV_PRIMES> oxk_primes_dtab;
-extern const std::array<oxk::TrialdivRow, oxk::TRIALDIV_ROWS> oxk_primes_ptab;
+}  // namespace oxk

@@ -13,6 +13,8 @@
 
 namespace {
 
+using oxk::oxk_primes_dtab;
+using oxk::oxk_primes_ptab;
 using ref::Limbs;
 
 const std::vector<uint64_t> &table_primes() {
