@@ -20,6 +20,8 @@ command -v g++ >/dev/null || need+=(g++)
 command -v nm >/dev/null || need+=(binutils)
 [[ -f /usr/include/gtest/gtest.h ]] || need+=(libgtest-dev)
 [[ -f /usr/include/benchmark/benchmark.h ]] || need+=(libbenchmark-dev)
+# Line editing and history for the calculator at a terminal.
+[[ -f /usr/include/histedit.h ]] || need+=(libedit-dev)
 
 # The 32-bit build compiles GoogleTest from the sources the package ships, and
 # needs a compiler that can link a C++ program with -m32.

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <ostream>
+#include <cstdio>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,20 @@ const std::vector<Row> expression_rows = {
     {{"n1_ = 2", "n1_ + n1_"}, "4\n"},
     {{"abs(-(1 << 70))"}, "1180591620717411303424\n"},
     {{"abs(12) + abs(-12)"}, "24\n"},
+    {{"bits(255)", "bits(-256)", "bits(0)", "bits(1 << 100)"}, "8\n9\n0\n101\n"},
+    {{"popcount(0)", "popcount(0xf0f)", "popcount((1 << 100) - 1)"}, "0\n8\n100\n"},
+    {{"min(3, -(1 << 70), 2)", "max(5)", "max(-1, -5)"}, "-1180591620717411303424\n5\n-1\n"},
+    // Powers whose base is 0, 1 or -1 take any exponent; ** binds tighter
+    // than unary minus and ! is a factorial only where != cannot be read.
+    {{"0**0", "0**(1 << 100)", "1**(1 << 70)"}, "1\n0\n1\n"},
+    {{"(-1)**(1 << 100)", "(-1)**((1 << 70) + 1)", "-1**2", "-(-1)**3"}, "1\n-1\n-1\n1\n"},
+    {{"5!=120", "5 != 5"}, "1\n0\n"},
+    // Statements, comments and commands.
+    {{"1; 2"}, "1\n2\n"},
+    {{"x = 4; x * x  # a square"}, "16\n"},
+    {{"1;;2;", "; ;", "# only a comment"}, "1\n2\n"},
+    {{"1", "quit", "2"}, "1\n"},
+    {{"3; exit; 4", "5"}, "3\n"},
     // White space anywhere between tokens.
     {{"  \t1+\t2  "}, "3\n"},
     {{"   "}, ""},
@@ -117,6 +133,9 @@ const std::vector<Row> expression_rows = {
     {{"-x", "1 << 64"}, "10000000000000000\n"},
     {{"--binary", "5", "-5"}, "101\n-101\n"},
     {{"--base", "2", "0"}, "0\n"},
+    // Digit counts in the output base, without the sign.
+    {{"--digits", "1 << 1000", "-12345", "0"}, "302\n5\n1\n"},
+    {{"--digits", "--hex", "255", "1 << 64"}, "2\n17\n"},
 };
 
 class Expressions : public ::testing::TestWithParam<Row> {};
@@ -166,8 +185,35 @@ const std::vector<ErrorRow> error_rows = {
     // Names.
     {{"y + 1"}, "oxkcalc: column 1: unknown variable 'y'\n", 1},
     {{"_"}, "oxkcalc: column 1: no previous result for '_'\n", 1},
-    {{"gcd(4, 6)"}, "oxkcalc: column 1: unknown function 'gcd'\n", 1},
+    {{"frobnicate(4)"}, "oxkcalc: column 1: unknown function 'frobnicate'\n", 1},
+    {{"abz(4)"}, "oxkcalc: column 1: unknown function 'abz'; did you mean 'abs'?\n", 1},
+    {{"1 + popcnt(4)"}, "oxkcalc: column 5: unknown function 'popcnt'; did you mean 'popcount'?\n", 1},
+    {{"maximum(1, 2)"}, "oxkcalc: column 1: unknown function 'maximum'; did you mean 'max'?\n", 1},
     {{"abs(1, 2)"}, "oxkcalc: column 1: abs() takes 1 argument, given 2\n", 1},
+    {{"min()"}, "oxkcalc: column 1: min() takes at least 1 argument, given 0\n", 1},
+    {{"pow(2)"}, "oxkcalc: column 1: pow() takes 2 arguments, given 1\n", 1},
+    {{"abs + 1"}, "oxkcalc: column 1: 'abs' is a function: write abs(...)\n", 1},
+    {{"popcount(-1)"}, "oxkcalc: column 1: popcount of a negative number is infinite\n", 1},
+    // bc's settings get a pointer to what does their job.
+    {{"obase=16"},
+     "oxkcalc: column 1: obase is not a setting here: start oxkcalc with --base=N to print in base N\n",
+     1},
+    {{"ibase = 16"},
+     "oxkcalc: column 1: ibase is not a setting here: write numbers with a 0x, 0b or 0 prefix (and "
+     "--base=N for the output)\n",
+     1},
+    // Powers and factorials refused before the library sees them.
+    {{"2 ** -1"}, "oxkcalc: column 3: negative exponent\n", 1},
+    {{"2 ** (1 << 32)"}, "oxkcalc: column 3: result too large\n", 1},
+    {{"3**4294967295"}, "oxkcalc: column 2: result too large\n", 1},
+    {{"(-7)!"}, "oxkcalc: column 5: factorial of a negative number\n", 1},
+    {{"(1 << 40)!"}, "oxkcalc: column 10: result too large\n", 1},
+    {{"5!!"}, "oxkcalc: column 3: expected an operator or end of input, found '!'\n", 1},
+    {{"2 *** 3"}, "oxkcalc: column 5: expected a number, a name or '(', found '*'\n", 1},
+    {{"1 + # the rest"}, "oxkcalc: column 5: expected a number, a name or '(', found end of input\n", 1},
+    // The first failing statement ends its line; a syntax error runs none.
+    {{"1; 1 / 0; 2"}, "oxkcalc: column 6: division by zero\n", 1, "1\n"},
+    {{"1; (2"}, "oxkcalc: column 6: expected ')' to match '(' at column 4, found end of input\n", 1},
     // Results beyond the largest integer record, and bad shift counts.
     {{"1 << 1000000000000"}, "oxkcalc: column 3: result too large\n", 1},
     {{"1 << (1 << 32)"}, "oxkcalc: column 3: result too large\n", 1},
@@ -207,6 +253,36 @@ TEST_P(Errors, PrintOneLineAndExitWithTheirStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Errors, ::testing::ValuesIn(error_rows));
+
+// ---- Hints on valid statements -------------------------------------------
+
+struct HintRow {
+  std::vector<std::string> args;
+  std::string out;
+  std::string err;
+};
+
+void PrintTo(const HintRow& row, std::ostream* os) { print_args(row.args, os); }
+
+const std::vector<HintRow> hint_rows = {
+    {{"2^100"}, "102\n", "oxkcalc: column 2: hint: '^' is exclusive or; write 2**100 for the power\n"},
+    {{"(0x2 ^ 8) - 1"}, "9\n", "oxkcalc: column 6: hint: '^' is exclusive or; write 0x2**8 for the power\n"},
+    // 1 xor 0 is the power 1**0; operands that are not both literals.
+    {{"1^0"}, "1\n", ""},
+    {{"x = 3", "x ^ 1", "2 ^ (1 + 1)"}, "2\n0\n", ""},
+};
+
+class Hints : public ::testing::TestWithParam<HintRow> {};
+
+TEST_P(Hints, GoOnTheErrorStreamWithoutFailing) {
+  const HintRow& row = GetParam();
+  Outcome o = run(row.args);
+  EXPECT_EQ(o.out, row.out);
+  EXPECT_EQ(o.err, row.err);
+  EXPECT_EQ(o.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Hints, ::testing::ValuesIn(hint_rows));
 
 // ---- Very large results ---------------------------------------------------
 
@@ -371,9 +447,130 @@ TEST(Modes, HelpAndVersionSucceed) {
   EXPECT_EQ(h.status, 0);
   EXPECT_NE(h.out.find("truncate toward zero"), std::string::npos);
   EXPECT_NE(h.out.find("--base N"), std::string::npos);
+  EXPECT_NE(h.out.find("exclusive or, as in C: 2^100 is 102, the power is 2**100"), std::string::npos);
+  // The help command shows the language part of --help.
+  Outcome c = run({}, "help\n");
+  EXPECT_EQ(c.status, 0);
+  EXPECT_EQ(c.out.substr(0, 13), "Expressions:\n");
+  EXPECT_NE(h.out.find(c.out), std::string::npos);
   Outcome v = run({"--version"});
   EXPECT_EQ(v.status, 0);
   EXPECT_EQ(v.out, "oxkcalc 5.0.0 (Oxken 5.0.0)\n");
+}
+
+TEST(Modes, TimeGoesToTheErrorStreamForEachStatement) {
+  Outcome o = run({"--time", "x = 1 << 100; x + 1"});
+  EXPECT_EQ(o.out, "1267650600228229401496703205377\n");
+  std::string number = "[0-9]+\\.[0-9][0-9][0-9] s";
+  EXPECT_TRUE(std::regex_match(o.err, std::regex("time: evaluation " + number + "\n" +
+                                                 "time: evaluation " + number + ", printing " +
+                                                 number + "\n")))
+      << o.err;
+  EXPECT_EQ(o.status, 0);
+}
+
+// ---- At a terminal ---------------------------------------------------------
+
+using calctest::Terminal;
+using calctest::TempDir;
+
+// Keys as a terminal sends them.
+const std::string enter = "\r", ctrl_c = "\x03", ctrl_d = "\x04", up = "\x1b[A", left = "\x1b[D";
+
+// A result line as it shows on the terminal, whose output turns \n into \r\n.
+std::string shown(const std::string& value) { return "\r\n" + value + "\r\n"; }
+
+#ifdef OXKCALC_LIBEDIT
+TEST(Terminal, LinesAreEditedAndRecalledAcrossSessions) {
+  TempDir home;
+  {
+    Terminal t({}, home.path);
+    ASSERT_TRUE(t.wait_for("> "));
+    t.type("6 * 7" + enter);
+    ASSERT_TRUE(t.wait_for(shown("42"))) << t.transcript();
+    // Typed "12", cursor left, "+" in between.
+    t.type("12" + left + "+" + enter);
+    ASSERT_TRUE(t.wait_for(shown("3") + "> ")) << t.transcript();
+    t.type(ctrl_d);
+    Outcome o = t.finish();
+    EXPECT_EQ(o.status, 0) << o.err;
+  }
+  // The history file sits in the state folder, and the next session
+  // recalls its lines: two steps up is 6 * 7.
+  std::string state = home.path + "/state";
+  Terminal t({}, home.path, {"XDG_STATE_HOME=" + state});
+  ASSERT_TRUE(t.wait_for("> "));
+  t.type("1 + 9" + enter);  // recorded under the new state folder
+  ASSERT_TRUE(t.wait_for(shown("10") + "> ")) << t.transcript();
+  t.type(ctrl_d);
+  EXPECT_EQ(t.finish().status, 0);
+  FILE* f = std::fopen((state + "/oxkcalc/history").c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+
+  Terminal again({}, home.path);
+  ASSERT_TRUE(again.wait_for("> "));
+  again.type(up + up + enter);
+  EXPECT_TRUE(again.wait_for(shown("42") + "> ")) << again.transcript();
+  again.type("quit" + enter);
+  EXPECT_EQ(again.finish().status, 0);
+}
+#endif
+
+TEST(Terminal, CtrlCDiscardsTheLineAndCtrlDEnds) {
+  TempDir home;
+  Terminal t({}, home.path);
+  ASSERT_TRUE(t.wait_for("> "));
+  t.type("1 + ");
+  ASSERT_TRUE(t.wait_for("1 + "));
+  t.type(ctrl_c);
+  ASSERT_TRUE(t.wait_for("> "));
+  t.type("5" + enter);
+  ASSERT_TRUE(t.wait_for(shown("5"))) << t.transcript();
+  t.type("1 / 0" + enter);
+  ASSERT_TRUE(t.wait_for("oxkcalc: column 3: division by zero\r\n")) << t.transcript();
+  ASSERT_TRUE(t.wait_for("> "));
+  t.type(ctrl_d);
+  Outcome o = t.finish();
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out.find("6"), std::string::npos) << o.out;
+}
+
+// x = 2^1000000, then a product of 60 factors x: a computation of several
+// seconds made of short steps, which Ctrl-C stops between two of them.
+TEST(Terminal, CtrlCStopsALongComputationBetweenTwoSteps) {
+  TempDir home;
+  Terminal t({}, home.path);
+  ASSERT_TRUE(t.wait_for("> "));
+  std::string product = "x";
+  for (int i = 1; i < 60; ++i) product += "*x";
+  t.type("x = 1 << 1000000; " + product + enter);
+  ASSERT_TRUE(t.wait_for("oxkcalc: computing, 1 s (Ctrl-C stops)")) << t.transcript();
+  t.type(ctrl_c);
+  ASSERT_TRUE(t.wait_for("oxkcalc: interrupted\r\n")) << t.transcript();
+  // The session goes on, with the variable that the line had set.
+  t.type("bits(x)" + enter);
+  ASSERT_TRUE(t.wait_for(shown("1000001") + "> ")) << t.transcript();
+  t.type(ctrl_d);
+  EXPECT_EQ(t.finish().status, 0);
+}
+
+// The square of a number of 300000000 bits is one library call of a few
+// seconds: a first Ctrl-C asks to stop after it, a second one ends the
+// program.
+TEST(Terminal, SecondCtrlCInsideOneStepEndsTheProgram) {
+  TempDir home;
+  Terminal t({}, home.path);
+  ASSERT_TRUE(t.wait_for("> "));
+  t.type("x = (1 << 300000000) - 1; y = x * x" + enter);
+  ASSERT_TRUE(t.wait_for("oxkcalc: computing, 1 s")) << t.transcript();
+  t.type(ctrl_c);
+  ASSERT_TRUE(t.wait_for("stopping after the current step (Ctrl-C again ends oxkcalc)"))
+      << t.transcript();
+  t.type(ctrl_c);
+  ASSERT_TRUE(t.wait_for("oxkcalc: ended by a second Ctrl-C during a computation")) << t.transcript();
+  Outcome o = t.finish();
+  EXPECT_EQ(o.status, 130);
 }
 
 // ---- A fuzz run of the parser (by hand: --gtest_also_run_disabled_tests) ---
@@ -384,7 +581,8 @@ TEST(Fuzz, DISABLED_RandomLinesNeverCrash) {
   static const char* pieces[] = {"0", "1", "7", "255", "0x", "0xff", "0b1", "0b2", "09", "x", "_",
                                  "abs", "gcd", "(", ")", ",", "+", "-", "*", "/", "%", "<<", ">>",
                                  "&", "|", "^", "~", "<", "<=", ">", ">=", "==", "!=", "=", " ",
-                                 "\t", "$", "\x01", "\xff", "99999999999999999999", "-1"};
+                                 "\t", "$", "\x01", "\xff", "99999999999999999999", "-1", "**", "!", ";",
+                                 "#", "min", "pow", "bits"};
   std::mt19937 gen(20261222);
   for (int round = 0; round < 20; ++round) {
     std::string input;

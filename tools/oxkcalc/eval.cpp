@@ -1,10 +1,14 @@
 // Evaluation: literals through the library's base-0 text reader, operators
-// and functions on integers through the library's integer functions.
+// and functions on integers through the library's integer functions. Every
+// node first checks for a pending Ctrl-C, so a long evaluation stops at the
+// next node once asked to.
 #include "eval.hpp"
 
 #include "error.hpp"
+#include "interrupt.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace oxkcalc {
@@ -12,6 +16,12 @@ namespace {
 
 void check_limbs(std::uint64_t limbs, int column) {
   if (limbs > max_record_limbs) throw CalcError(column, "result too large");
+}
+
+// Refuses a result of about this many bits before the library would abort.
+void check_bits(double bits, int column) {
+  if (!(bits / 32 + 2 <= static_cast<double>(max_record_limbs)))
+    throw CalcError(column, "result too large");
 }
 
 Integer literal(const std::string& text, int column) {
@@ -27,6 +37,21 @@ Integer literal(const std::string& text, int column) {
   return z;
 }
 
+Integer from_u64(std::uint64_t v) {
+  Integer r;
+  __oxkz_set_ui(r.get(), static_cast<xk_ulong_t>(v >> 32));
+  __oxkz_mul_2exp(r.get(), r.get(), 32);
+  __oxkz_add_ui(r.get(), r.get(), static_cast<xk_ulong_t>(v));
+  return r;
+}
+
+// log2 |z| for z != 0, from the library's mantissa and exponent.
+double log2_abs(const Integer& z) {
+  xk_slong_t exp = 0;
+  double mantissa = __oxkz_get_d_2exp(&exp, z.get());
+  return static_cast<double>(exp) + std::log2(std::fabs(mantissa));
+}
+
 // The count of a shift: at most the largest bit count, never negative.
 // Returns false when the count does not fit 32 bits.
 bool shift_count(const Integer& b, xk_bitcount_t& count, int column) {
@@ -34,6 +59,31 @@ bool shift_count(const Integer& b, xk_bitcount_t& count, int column) {
   if (b.limbs() > 1) return false;
   count = __oxkz_get_ui(b.get());
   return true;
+}
+
+// a ** b. The bases 0, 1 and -1 take any exponent; for the others the
+// result has about b log2 |a| bits, refused when it cannot be held.
+Integer power(const Integer& a, const Integer& b, int column) {
+  if (b.sign() < 0) throw CalcError(column, "negative exponent");
+  Integer r;
+  if (__oxkz_cmpabs_ui(a.get(), 1) <= 0) {
+    bool odd = __oxkz_tstbit(b.get(), 0) != 0;
+    __oxkz_set_si(r.get(), a.sign() == 0 ? b.sign() == 0 : a.sign() > 0 || odd ? a.sign() : 1);
+    return r;
+  }
+  if (b.limbs() > 1) throw CalcError(column, "result too large");
+  xk_ulong_t e = __oxkz_get_ui(b.get());
+  check_bits(log2_abs(a) * e, column);
+  throw CalcError(column, "'**' needs the library's integer power, not in this build");
+}
+
+// n!, which has log2(n!) = lgamma(n + 1) / ln 2 bits.
+Integer factorial(const Integer& n, int column) {
+  if (n.sign() < 0) throw CalcError(column, "factorial of a negative number");
+  if (n.limbs() > 1) throw CalcError(column, "result too large");
+  xk_ulong_t k = __oxkz_get_ui(n.get());
+  check_bits(std::lgamma(static_cast<double>(k) + 1) / std::log(2.0), column);
+  throw CalcError(column, "'!' needs the library's factorial, not in this build");
 }
 
 Integer integer_op(Tok op, const Integer& a, const Integer& b, int column) {
@@ -60,6 +110,8 @@ Integer integer_op(Tok op, const Integer& a, const Integer& b, int column) {
       if (b.sign() == 0) throw CalcError(column, "remainder by zero");
       __oxkz_tdiv_r(r.get(), a.get(), b.get());
       break;
+    case Tok::Power:
+      return power(a, b, column);
     case Tok::Shl: {
       xk_bitcount_t count = 0;
       bool fits = shift_count(b, count, column);
@@ -121,6 +173,8 @@ Integer integer_unary(Tok op, const Integer& a, int column) {
       check_limbs(a.limbs() + 1, column);
       __oxkz_com(r.get(), a.get());
       break;
+    case Tok::Bang:
+      return factorial(a, column);
     default:
       throw CalcError(column, "internal error: not a unary operator");
   }
@@ -136,36 +190,131 @@ Value unary_value(Tok op, const Value& a, int column) {
   return std::visit([&](const auto& x) { return Value(integer_unary(op, x, column)); }, a);
 }
 
-// The functions a call can name: each takes a fixed number of values.
-struct Builtin {
-  const char* name;
-  std::size_t arity;
-  Value (*fn)(const std::vector<Value>& args, int column);
-};
+// ---- Functions ----
 
-Value fn_abs(const std::vector<Value>& args, int) {
-  return std::visit(
-      [](const auto& x) {
-        Integer r;
-        __oxkz_abs(r.get(), x.get());
-        return Value(std::move(r));
-      },
-      args[0]);
+using Args = std::vector<Value>;
+
+const Integer& integer_arg(const Args& args, std::size_t i) { return std::get<Integer>(args[i]); }
+
+Value fn_abs(const Args& args, int) {
+  Integer r;
+  __oxkz_abs(r.get(), integer_arg(args, 0).get());
+  return r;
 }
 
-constexpr Builtin builtins[] = {
-    {"abs", 1, fn_abs},
+// The bit length of |x|: bits(0) = 0, bits(255) = bits(-255) = 8.
+Value fn_bits(const Args& args, int) {
+  const Integer& x = integer_arg(args, 0);
+  return from_u64(x.sign() == 0 ? 0 : __oxkz_sizeinbase(x.get(), 2));
+}
+
+Value fn_popcount(const Args& args, int column) {
+  const Integer& x = integer_arg(args, 0);
+  if (x.sign() < 0) throw CalcError(column, "popcount of a negative number is infinite");
+  return from_u64(__oxkz_popcount(x.get()));
+}
+
+// The first of the least (or greatest) arguments.
+template <int Sign>
+Value fn_extreme(const Args& args, int) {
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < args.size(); ++i)
+    if (Sign * __oxkz_cmp(integer_arg(args, i).get(), integer_arg(args, best).get()) > 0) best = i;
+  return args[best];
+}
+
+Value fn_pow(const Args& args, int column) {
+  return power(integer_arg(args, 0), integer_arg(args, 1), column);
+}
+
+constexpr std::size_t any_count = 0xFFFF;
+
+// The functions a call can name, with their least and greatest numbers of
+// arguments.
+struct Builtin {
+  const char* name;
+  std::size_t min_args, max_args;
+  Value (*fn)(const Args& args, int column);
 };
+
+constexpr Builtin builtins[] = {
+    {"abs", 1, 1, fn_abs},
+    {"bits", 1, 1, fn_bits},
+    {"max", 1, any_count, fn_extreme<1>},
+    {"min", 1, any_count, fn_extreme<-1>},
+    {"popcount", 1, 1, fn_popcount},
+    {"pow", 2, 2, fn_pow},
+};
+
+const Builtin* find_builtin(std::string_view name) {
+  for (const Builtin& b : builtins)
+    if (name == b.name) return &b;
+  return nullptr;
+}
+
+std::string count_text(std::size_t n, const char* noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
+std::string arity_text(const Builtin& b) {
+  if (b.max_args == any_count) return "at least " + count_text(b.min_args, "argument");
+  if (b.min_args == b.max_args) return count_text(b.min_args, "argument");
+  return std::to_string(b.min_args) + " to " + std::to_string(b.max_args) + " arguments";
+}
+
+// The edit distance of a and b with adjacent transpositions (optimal string
+// alignment), by the usual dynamic programme over three rows.
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> before(b.size() + 1), prev(b.size() + 1), cur(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) prev[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    cur[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+      cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + cost});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        cur[j] = std::min(cur[j], before[j - 2] + 1);
+    }
+    before.swap(prev);
+    prev.swap(cur);
+  }
+  return prev[b.size()];
+}
+
+// The known name closest to an unknown one: within one edit for short
+// names and two for longer ones, or one that starts the other (fac for
+// factorial, binomial for binom).
+std::string suggestion(std::string_view name) {
+  std::string best;
+  std::size_t best_distance = name.size() <= 3 ? 2 : 3;
+  for (const Builtin& b : builtins) {
+    std::string_view known = b.name;
+    std::size_t d = edit_distance(name, known);
+    if (d < best_distance) {
+      best = known;
+      best_distance = d;
+    }
+  }
+  if (best.empty())
+    for (const Builtin& b : builtins) {
+      std::string_view known = b.name;
+      std::string_view shorter = known.size() < name.size() ? known : name;
+      std::string_view longer = known.size() < name.size() ? name : known;
+      if (shorter.size() >= 3 && longer.starts_with(shorter)) return std::string(known);
+    }
+  return best;
+}
 
 }  // namespace
 
-Evaluator::Result Evaluator::run(const Node& line) {
-  Value v = eval(line);
+Evaluator::Result Evaluator::run(const Node& statement) {
+  Value v = eval(statement);
   vars_.insert_or_assign("_", v);
-  return {std::move(v), line.kind == Node::Kind::Assign};
+  return {std::move(v), statement.kind == Node::Kind::Assign};
 }
 
 Value Evaluator::eval(const Node& n) {
+  interrupt::check();
   switch (n.kind) {
     case Node::Kind::Number:
       return literal(n.text, n.column);
@@ -173,6 +322,8 @@ Value Evaluator::eval(const Node& n) {
       auto it = vars_.find(n.text);
       if (it == vars_.end()) {
         if (n.text == "_") throw CalcError(n.column, "no previous result for '_'");
+        if (find_builtin(n.text))
+          throw CalcError(n.column, "'" + n.text + "' is a function: write " + n.text + "(...)");
         throw CalcError(n.column, "unknown variable '" + n.text + "'");
       }
       return it->second;
@@ -186,6 +337,13 @@ Value Evaluator::eval(const Node& n) {
       return acc;
     }
     case Node::Kind::Assign: {
+      // bc's settings are not variables here: say what does their job.
+      if (n.text == "obase" || n.text == "ibase")
+        throw CalcError(n.column, n.text == "obase"
+                                      ? "obase is not a setting here: start oxkcalc with --base=N "
+                                        "to print in base N"
+                                      : "ibase is not a setting here: write numbers with a 0x, 0b "
+                                        "or 0 prefix (and --base=N for the output)");
       Value v = eval(*n.kids[0]);
       vars_.insert_or_assign(n.text, v);
       return v;
@@ -197,18 +355,37 @@ Value Evaluator::eval(const Node& n) {
 }
 
 Value Evaluator::call(const Node& n) {
-  for (const Builtin& b : builtins) {
-    if (n.text != b.name) continue;
-    if (n.kids.size() != b.arity)
-      throw CalcError(n.column, n.text + "() takes " + std::to_string(b.arity) + " argument" +
-                                    (b.arity == 1 ? "" : "s") + ", given " +
-                                    std::to_string(n.kids.size()));
-    std::vector<Value> args;
-    args.reserve(n.kids.size());
-    for (const auto& k : n.kids) args.push_back(eval(*k));
-    return b.fn(args, n.column);
+  const Builtin* b = find_builtin(n.text);
+  if (!b) {
+    std::string guess = suggestion(n.text);
+    throw CalcError(n.column, "unknown function '" + n.text + "'" +
+                                  (guess.empty() ? "" : "; did you mean '" + guess + "'?"));
   }
-  throw CalcError(n.column, "unknown function '" + n.text + "'");
+  if (n.kids.size() < b->min_args || n.kids.size() > b->max_args)
+    throw CalcError(n.column, n.text + "() takes " + arity_text(*b) + ", given " +
+                                  std::to_string(n.kids.size()));
+  Args args;
+  args.reserve(n.kids.size());
+  for (const auto& k : n.kids) args.push_back(eval(*k));
+  return b->fn(args, n.column);
+}
+
+std::optional<Hint> xor_hint(const Node& n) {
+  if (n.kind == Node::Kind::Chain && n.kids[0]->kind == Node::Kind::Number &&
+      n.kids[1]->kind == Node::Kind::Number && n.ops[0] == Tok::Caret) {
+    // For literals a, b >= 0, a xor b equals a**b only at (1, 0): a xor 0 = a
+    // is a**0 = 1 only for a = 1; a xor 1 != a; 0 xor b = b != 0; 1 xor b != 1
+    // for b >= 2; and for a, b >= 2, a xor b = a + b - 2(a & b) <= a + b <= ab
+    // <= a**b with equality all along only at a = b = 2, where a & b = 2.
+    bool one_zero = __oxkz_cmp_ui(literal(n.kids[0]->text, 0).get(), 1) == 0 &&
+                    literal(n.kids[1]->text, 0).sign() == 0;
+    if (!one_zero)
+      return Hint{n.op_columns[0], "'^' is exclusive or; write " + n.kids[0]->text + "**" +
+                                       n.kids[1]->text + " for the power"};
+  }
+  for (const auto& k : n.kids)
+    if (auto h = xor_hint(*k)) return h;
+  return std::nullopt;
 }
 
 }  // namespace oxkcalc

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace oxkcalc {
@@ -21,10 +22,10 @@ class Evaluator {
     bool assignment;  // the line stored a variable; the caller need not print it
   };
 
-  // Evaluates one line. On success the value also becomes the previous
-  // result _. Throws CalcError; the variables are then as before the line,
-  // except for assignments that completed inside it.
-  Result run(const Node& line);
+  // Evaluates one statement. On success the value also becomes the previous
+  // result _. Throws CalcError; the variables are then as before the
+  // statement, except for assignments that completed inside it.
+  Result run(const Node& statement);
 
  private:
   Value eval(const Node& n);
@@ -32,6 +33,16 @@ class Evaluator {
 
   std::map<std::string, Value, std::less<>> vars_;
 };
+
+// A note on a statement that is valid but likely not what was meant.
+struct Hint {
+  int column;
+  std::string text;
+};
+
+// The first use of '^' on two literals in n, whose exclusive or differs from
+// the power that the writer probably wanted.
+std::optional<Hint> xor_hint(const Node& n);
 
 // The largest integer record the library can hold, in limbs.
 constexpr std::uint64_t max_record_limbs = 134217727;

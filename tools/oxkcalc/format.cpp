@@ -1,5 +1,6 @@
 // Conversion through the library's text writer, which is subquadratic for
-// long numbers; the summary form is cut from the full text.
+// long numbers; the summary and the digit count come from the full text,
+// since the library's size in a base may be one digit too large.
 #include "format.hpp"
 
 #include <vector>
@@ -14,9 +15,11 @@ std::string integer_text(const Integer& z, int base) {
   return std::string(buf.data());
 }
 
-std::string shorten(std::string text, std::size_t edge) {
+std::string shorten(std::string text, const OutputFormat& fmt) {
   std::size_t sign = !text.empty() && text[0] == '-';
   std::size_t digits = text.size() - sign;
+  if (fmt.count_digits) return std::to_string(digits);
+  std::size_t edge = fmt.edge;
   if (edge == 0 || digits <= 2 * edge + 3) return text;
   return text.substr(0, sign + edge) + "..." + text.substr(text.size() - edge) + " (" +
          std::to_string(digits) + " digits)";
@@ -25,7 +28,7 @@ std::string shorten(std::string text, std::size_t edge) {
 }  // namespace
 
 std::string format_value(const Value& v, const OutputFormat& fmt) {
-  return std::visit([&](const auto& x) { return shorten(integer_text(x, fmt.base), fmt.edge); }, v);
+  return std::visit([&](const auto& x) { return shorten(integer_text(x, fmt.base), fmt); }, v);
 }
 
 }  // namespace oxkcalc
