@@ -104,4 +104,9 @@ inline constexpr int SET_STR_DC_CUTOFF = 587;          // dc_set_str: pieces bel
 // The basecase of get_str takes every piece the divide and conquer hands it.
 static_assert(GET_STR_DC_CUTOFF <= GET_STR_PRECOMPUTE_CUTOFF);
 
+// ---- Factorials ----
+
+inline constexpr int ODD_PRODUCT_DIRECT_MAX = 32;  // products of odd numbers with at most 32 terms are formed one limb at a time, more go to a product tree (terms, not limbs)
+inline constexpr int BIN_UIUI_TREE_CUTOFF = 24;    // binomial(n, k) of words: below k = 24 one limb of factors at a time, from 24 a product tree divided by k! (terms, not limbs)
+
 }  // namespace oxk

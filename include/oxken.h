@@ -497,6 +497,30 @@ OXK_API void *__oxkz_export(void *data, size_t *countp, int order, size_t size, 
 OXK_API size_t __oxkz_out_raw(FILE *stream, const xkz_rec *z);
 OXK_API size_t __oxkz_inp_raw(xkz_rec *z, FILE *stream);
 
+/* ---- Integers: factorials, binomials, Fibonacci and Lucas numbers, powers ---- */
+
+/* F(-1), F(0), ..., F(47): entry k + 1 is the Fibonacci number F(k). */
+OXK_API extern const xk_limb_t __oxk_fib_table[49];
+
+OXK_API void __oxkz_fac_ui(xkz_rec *r, xk_ulong_t n);
+/* binomial(n, k); for n < 0, (-1)^k binomial(-n + k - 1, k). */
+OXK_API void __oxkz_bin_ui(xkz_rec *r, const xkz_rec *n, xk_ulong_t k);
+OXK_API void __oxkz_bin_uiui(xkz_rec *r, xk_ulong_t n, xk_ulong_t k);
+/* F(n) and F(n-1) into two separate areas of (n/32)*23/32 + 4 limbs each;
+ * returns their common size (F(n) normalised, F(n-1) maybe one high zero limb). */
+OXK_API xk_size_t __oxkn_fib2_ui(xk_limb_t *fp, xk_limb_t *f1p, xk_ulong_t n);
+OXK_API void __oxkz_fib_ui(xkz_rec *f, xk_ulong_t n);
+/* f = F(n), fsub1 = F(n - 1), with F(-1) = 1. */
+OXK_API void __oxkz_fib2_ui(xkz_rec *f, xkz_rec *fsub1, xk_ulong_t n);
+OXK_API void __oxkz_lucnum_ui(xkz_rec *l, xk_ulong_t n);
+/* l = L(n), lsub1 = L(n - 1), with L(-1) = -1; l and lsub1 must differ. */
+OXK_API void __oxkz_lucnum2_ui(xkz_rec *l, xkz_rec *lsub1, xk_ulong_t n);
+/* b^e, with 0^0 = 1. n_pow_ui powers the limb vector of signed size bsize,
+ * which may be r's own limbs. */
+OXK_API void __oxkz_pow_ui(xkz_rec *r, const xkz_rec *b, xk_ulong_t e);
+OXK_API void __oxkz_ui_pow_ui(xkz_rec *r, xk_ulong_t b, xk_ulong_t e);
+OXK_API void __oxkz_n_pow_ui(xkz_rec *r, const xk_limb_t *bp, xk_size_t bsize, xk_ulong_t e);
+
 #ifdef __cplusplus
 }
 #endif
