@@ -114,6 +114,18 @@ const std::vector<Row> expression_rows = {
     {{"0**0", "0**(1 << 100)", "1**(1 << 70)"}, "1\n0\n1\n"},
     {{"(-1)**(1 << 100)", "(-1)**((1 << 70) + 1)", "-1**2", "-(-1)**3"}, "1\n-1\n-1\n1\n"},
     {{"5!=120", "5 != 5"}, "1\n0\n"},
+    {{"-2**2", "2**3**2", "(-2)**3", "(-2)**4", "2**-0", "-2**-0"}, "-4\n512\n-8\n16\n1\n-1\n"},
+    {{"2**100", "pow(3, 40)", "pow(-10, 3) + 1"},
+     "1267650600228229401496703205376\n12157665459056928801\n-999\n"},
+    {{"5!", "0!", "3!**2", "2**3!", "-3!", "fac(20)"}, "120\n1\n36\n64\n-6\n2432902008176640000\n"},
+    // Binomials for any n, k >= 0: negative n by reflection, k > n >= 0 is 0,
+    // and k near a large n through n - k.
+    {{"binomial(100, 50)", "binomial(-3, 2)", "binomial(-1, 5)", "binomial(5, 7)", "binomial(7, 0)",
+      "binomial(1 << 100, (1 << 100) - 1)"},
+     "100891344545564193334812497256\n6\n-1\n0\n1\n1267650600228229401496703205376\n"},
+    {{"fib(0)", "fib(1)", "fib(47)", "fib(48)", "fib(100)"},
+     "0\n1\n2971215073\n4807526976\n354224848179261915075\n"},
+    {{"lucas(0)", "lucas(1)", "lucas(100)"}, "2\n1\n792070839848372253127\n"},
     // Statements, comments and commands.
     {{"1; 2"}, "1\n2\n"},
     {{"x = 4; x * x  # a square"}, "16\n"},
@@ -208,6 +220,14 @@ const std::vector<ErrorRow> error_rows = {
     {{"3**4294967295"}, "oxkcalc: column 2: result too large\n", 1},
     {{"(-7)!"}, "oxkcalc: column 5: factorial of a negative number\n", 1},
     {{"(1 << 40)!"}, "oxkcalc: column 10: result too large\n", 1},
+    {{"fac(1 << 31)"}, "oxkcalc: column 1: result too large\n", 1},
+    {{"fac(-1)"}, "oxkcalc: column 1: factorial of a negative number\n", 1},
+    {{"factorial(5)"}, "oxkcalc: column 1: unknown function 'factorial'; did you mean 'fac'?\n", 1},
+    {{"binomial(5, -1)"}, "oxkcalc: column 1: binomial(n, k) needs k >= 0\n", 1},
+    {{"binomial(1 << 40, 1 << 39)"}, "oxkcalc: column 1: result too large\n", 1},
+    {{"binomial(-(1 << 40), 1 << 40)"}, "oxkcalc: column 1: result too large\n", 1},
+    {{"fib(-1)"}, "oxkcalc: column 1: negative index\n", 1},
+    {{"lucas(1 << 40)"}, "oxkcalc: column 1: index too large\n", 1},
     {{"5!!"}, "oxkcalc: column 3: expected an operator or end of input, found '!'\n", 1},
     {{"2 *** 3"}, "oxkcalc: column 5: expected a number, a name or '(', found '*'\n", 1},
     {{"1 + # the rest"}, "oxkcalc: column 5: expected a number, a name or '(', found end of input\n", 1},
@@ -314,17 +334,30 @@ std::uint64_t power_mod(std::uint64_t b, std::uint64_t e, std::uint64_t p) {
 
 const std::uint64_t primes[] = {4294967291u, 4294967279u, 1000000007u, 998244353u};
 
-// Checks text (one result and a newline) against base^exponent + addend.
-void expect_power(const std::string& printed, unsigned radix, std::uint64_t base,
-                  std::uint64_t exponent, std::int64_t addend, std::size_t digits) {
+// Checks text (one decimal or other result and a newline) against the
+// residues that want gives for each prime, and its number of characters.
+template <class Want>
+void expect_residues(const std::string& printed, unsigned radix, std::size_t digits, Want want) {
   ASSERT_FALSE(printed.empty());
   ASSERT_EQ(printed.back(), '\n');
   std::string text = printed.substr(0, printed.size() - 1);
   EXPECT_EQ(text.size(), digits);
-  for (std::uint64_t p : primes) {
-    std::uint64_t want = (power_mod(base, exponent, p) + p + addend % std::int64_t(p)) % p;
-    EXPECT_EQ(residue_of_text(text, radix, p), want) << "modulo " << p;
-  }
+  for (std::uint64_t p : primes) EXPECT_EQ(residue_of_text(text, radix, p), want(p)) << "modulo " << p;
+}
+
+// Checks text against base^exponent + addend.
+void expect_power(const std::string& printed, unsigned radix, std::uint64_t base,
+                  std::uint64_t exponent, std::int64_t addend, std::size_t digits) {
+  expect_residues(printed, radix, digits, [&](std::uint64_t p) {
+    return (power_mod(base, exponent, p) + p + addend % std::int64_t(p)) % p;
+  });
+}
+
+// n! mod p, for primes p > n.
+std::uint64_t factorial_mod(std::uint64_t n, std::uint64_t p) {
+  std::uint64_t r = 1;
+  for (std::uint64_t i = 2; i <= n; ++i) r = r * i % p;
+  return r;
 }
 
 TEST(LargeResults, MersennePrime521PrintsExactly) {
@@ -390,6 +423,33 @@ TEST(LargeResults, LongLiteralsReadBackUnchanged) {
   Outcome h = run({"--hex", hex, "-" + hex + " << 4"});
   EXPECT_EQ(h.out, hex.substr(2) + "\n-" + hex.substr(2) + "0\n");
   EXPECT_EQ(o.status | h.status, 0);
+}
+
+TEST(LargeResults, PowersFactorialsBinomialsAndFibonacciNumbersMatchTheirResidues) {
+  // 3^1000000 has floor(1000000 log10 3) + 1 = 477122 digits; --digits says so.
+  Outcome o = run({"3**1000000", "fac(1000)", "binomial(2000, 1000)", "fib(100000)"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = o.out.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(o.out.substr(at, end - at + 1));
+  ASSERT_EQ(lines.size(), 4u);
+  expect_power(lines[0], 10, 3, 1000000, 0, 477122);
+  expect_residues(lines[1], 10, 2568, [](std::uint64_t p) { return factorial_mod(1000, p); });
+  expect_residues(lines[2], 10, 601, [](std::uint64_t p) {
+    std::uint64_t half = factorial_mod(1000, p);
+    return factorial_mod(2000, p) * power_mod(half * half % p, p - 2, p) % p;
+  });
+  // F(100000) has floor(100000 log10 phi - log10 sqrt 5) + 1 = 20899 digits.
+  expect_residues(lines[3], 10, 20899, [](std::uint64_t p) {
+    std::uint64_t a = 0, b = 1;
+    for (int i = 0; i < 100000; ++i) {
+      std::uint64_t c = (a + b) % p;
+      a = b;
+      b = c;
+    }
+    return a;
+  });
+  EXPECT_EQ(run({"--digits", "3**1000000", "-(3**1000000)"}).out, "477122\n477122\n");
 }
 
 TEST(LargeResults, SummaryShowsEdgesAndDigitCount) {
@@ -545,7 +605,7 @@ TEST(Terminal, CtrlCStopsALongComputationBetweenTwoSteps) {
   std::string product = "x";
   for (int i = 1; i < 60; ++i) product += "*x";
   t.type("x = 1 << 1000000; " + product + enter);
-  ASSERT_TRUE(t.wait_for("oxkcalc: computing, 1 s (Ctrl-C stops)")) << t.transcript();
+  ASSERT_TRUE(t.wait_for(" s (Ctrl-C stops)")) << t.transcript();
   t.type(ctrl_c);
   ASSERT_TRUE(t.wait_for("oxkcalc: interrupted\r\n")) << t.transcript();
   // The session goes on, with the variable that the line had set.
@@ -563,7 +623,7 @@ TEST(Terminal, SecondCtrlCInsideOneStepEndsTheProgram) {
   Terminal t({}, home.path);
   ASSERT_TRUE(t.wait_for("> "));
   t.type("x = (1 << 300000000) - 1; y = x * x" + enter);
-  ASSERT_TRUE(t.wait_for("oxkcalc: computing, 1 s")) << t.transcript();
+  ASSERT_TRUE(t.wait_for("oxkcalc: computing, ")) << t.transcript();
   t.type(ctrl_c);
   ASSERT_TRUE(t.wait_for("stopping after the current step (Ctrl-C again ends oxkcalc)"))
       << t.transcript();

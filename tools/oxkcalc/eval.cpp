@@ -74,7 +74,8 @@ Integer power(const Integer& a, const Integer& b, int column) {
   if (b.limbs() > 1) throw CalcError(column, "result too large");
   xk_ulong_t e = __oxkz_get_ui(b.get());
   check_bits(log2_abs(a) * e, column);
-  throw CalcError(column, "'**' needs the library's integer power, not in this build");
+  __oxkz_pow_ui(r.get(), a.get(), e);
+  return r;
 }
 
 // n!, which has log2(n!) = lgamma(n + 1) / ln 2 bits.
@@ -83,7 +84,9 @@ Integer factorial(const Integer& n, int column) {
   if (n.limbs() > 1) throw CalcError(column, "result too large");
   xk_ulong_t k = __oxkz_get_ui(n.get());
   check_bits(std::lgamma(static_cast<double>(k) + 1) / std::log(2.0), column);
-  throw CalcError(column, "'!' needs the library's factorial, not in this build");
+  Integer r;
+  __oxkz_fac_ui(r.get(), k);
+  return r;
 }
 
 Integer integer_op(Tok op, const Integer& a, const Integer& b, int column) {
@@ -227,6 +230,58 @@ Value fn_pow(const Args& args, int column) {
   return power(integer_arg(args, 0), integer_arg(args, 1), column);
 }
 
+Value fn_fac(const Args& args, int column) { return factorial(integer_arg(args, 0), column); }
+
+// binomial(n, k) for any n and k >= 0; for 0 <= k <= n through the smaller
+// of k and n - k, so that the library sees a word-sized k whenever the
+// result can be held. The result has at most k log2(|n| + k) bits.
+Value fn_binomial(const Args& args, int column) {
+  const Integer& n = integer_arg(args, 0);
+  Integer k = integer_arg(args, 1);
+  if (k.sign() < 0) throw CalcError(column, "binomial(n, k) needs k >= 0");
+  Integer r;
+  if (n.sign() >= 0) {
+    if (__oxkz_cmp(k.get(), n.get()) > 0) return r;
+    Integer rest;
+    __oxkz_sub(rest.get(), n.get(), k.get());
+    if (__oxkz_cmp(rest.get(), k.get()) < 0) k = rest;
+  }
+  if (k.sign() == 0) {
+    __oxkz_set_ui(r.get(), 1);
+    return r;
+  }
+  if (k.limbs() > 1) throw CalcError(column, "result too large");
+  xk_ulong_t kw = __oxkz_get_ui(k.get());
+  Integer top;
+  __oxkz_abs(top.get(), n.get());
+  __oxkz_add_ui(top.get(), top.get(), kw);
+  check_bits(log2_abs(top) * kw, column);
+  __oxkz_bin_ui(r.get(), n.get(), kw);
+  return r;
+}
+
+// The index of fib or lucas: a word, whose number has about 0.695 bits per
+// unit of the index (log2 of the golden ratio).
+xk_ulong_t sequence_index(const Integer& n, int column) {
+  if (n.sign() < 0) throw CalcError(column, "negative index");
+  if (n.limbs() > 1) throw CalcError(column, "index too large");
+  xk_ulong_t i = __oxkz_get_ui(n.get());
+  check_bits(0.6943 * i, column);
+  return i;
+}
+
+Value fn_fib(const Args& args, int column) {
+  Integer r;
+  __oxkz_fib_ui(r.get(), sequence_index(integer_arg(args, 0), column));
+  return r;
+}
+
+Value fn_lucas(const Args& args, int column) {
+  Integer r;
+  __oxkz_lucnum_ui(r.get(), sequence_index(integer_arg(args, 0), column));
+  return r;
+}
+
 constexpr std::size_t any_count = 0xFFFF;
 
 // The functions a call can name, with their least and greatest numbers of
@@ -239,7 +294,11 @@ struct Builtin {
 
 constexpr Builtin builtins[] = {
     {"abs", 1, 1, fn_abs},
+    {"binomial", 2, 2, fn_binomial},
     {"bits", 1, 1, fn_bits},
+    {"fac", 1, 1, fn_fac},
+    {"fib", 1, 1, fn_fib},
+    {"lucas", 1, 1, fn_lucas},
     {"max", 1, any_count, fn_extreme<1>},
     {"min", 1, any_count, fn_extreme<-1>},
     {"popcount", 1, 1, fn_popcount},
