@@ -109,4 +109,10 @@ static_assert(GET_STR_DC_CUTOFF <= GET_STR_PRECOMPUTE_CUTOFF);
 inline constexpr int ODD_PRODUCT_DIRECT_MAX = 32;  // products of odd numbers with at most 32 terms are formed one limb at a time, more go to a product tree (terms, not limbs)
 inline constexpr int BIN_UIUI_TREE_CUTOFF = 24;    // binomial(n, k) of words: below k = 24 one limb of factors at a time, from 24 a product tree divided by k! (terms, not limbs)
 
+// ---- GCD ----
+
+inline constexpr int MOD_1_ODD_CUTOFF = 22;     // gcd_1 and the symbols reduce modulo an odd limb by modexact_1_odd below 22 limbs, by mod_1 from 22
+inline constexpr int GCD_HGCD_CUTOFF = 393;     // gcd: the Lehmer loop below 393 limbs, the half-GCD loop while n >= 393
+inline constexpr int GCDEXT_HGCD_CUTOFF = 303;  // gcdext: the Lehmer loop below 303 limbs, the half-GCD loop while n >= 303
+
 }  // namespace oxk

@@ -521,6 +521,50 @@ OXK_API void __oxkz_pow_ui(xkz_rec *r, const xkz_rec *b, xk_ulong_t e);
 OXK_API void __oxkz_ui_pow_ui(xkz_rec *r, xk_ulong_t b, xk_ulong_t e);
 OXK_API void __oxkz_n_pow_ui(xkz_rec *r, const xk_limb_t *bp, xk_size_t bsize, xk_ulong_t e);
 
+/* ---- GCD, extended GCD, symbols and factor removal ---------------------- */
+
+/* Limb vectors. gcd and gcdext destroy both operands; V (B) must be
+ * normalised with usize >= n (an >= n), and gcd needs one operand odd. A
+ * cofactor's sign is the sign of its size. */
+OXK_API xk_limb_t __oxkn_gcd_1(const xk_limb_t *up, xk_size_t size, xk_limb_t v);
+OXK_API xk_size_t __oxkn_gcd(xk_limb_t *gp, xk_limb_t *up, xk_size_t usize, xk_limb_t *vp, xk_size_t n);
+OXK_API xk_limb_t __oxkn_gcdext_1(xk_slong_t *sp, xk_slong_t *tp, xk_limb_t u, xk_limb_t v);
+OXK_API xk_size_t __oxkn_gcdext(xk_limb_t *gp, xk_limb_t *up, xk_size_t *usizep, xk_limb_t *ap, xk_size_t an,
+                                xk_limb_t *bp, xk_size_t n);
+OXK_API xk_size_t __oxkn_gcd_lehmer_n(xk_limb_t *gp, xk_limb_t *ap, xk_limb_t *bp, xk_size_t n, xk_limb_t *tp);
+OXK_API xk_size_t __oxkn_gcdext_lehmer_n(xk_limb_t *gp, xk_limb_t *up, xk_size_t *usize, xk_limb_t *ap,
+                                         xk_limb_t *bp, xk_size_t n, xk_limb_t *tp);
+OXK_API xk_size_t __oxkn_gcd_subdiv_step(xk_limb_t *gp, xk_size_t *gn, xk_limb_t *ap, xk_limb_t *bp, xk_size_t n,
+                                         xk_limb_t *tp);
+OXK_API xk_size_t __oxkn_gcdext_subdiv_step(xk_limb_t *gp, xk_size_t *gn, xk_limb_t *up, xk_size_t *usizep,
+                                            xk_limb_t *ap, xk_limb_t *bp, xk_size_t n, xk_limb_t *u0,
+                                            xk_limb_t *u1, xk_size_t *unp, xk_limb_t *qp, xk_limb_t *tp);
+/* (a/b) for odd b > a, times -1 when bit 1 of bit1 is set. */
+OXK_API int __oxkn_jacobi_base(xk_limb_t a, xk_limb_t b, int bit1);
+/* W = U / V^k for the largest k <= cap with V^k | U; V odd and above 1. */
+OXK_API xk_bitcount_t __oxkn_remove(xk_limb_t *wp, xk_size_t *wn, const xk_limb_t *up, xk_size_t un,
+                                    const xk_limb_t *vp, xk_size_t vn, xk_bitcount_t cap);
+
+/* Integers. */
+OXK_API void __oxkz_gcd(xkz_rec *g, const xkz_rec *u, const xkz_rec *v);
+OXK_API xk_ulong_t __oxkz_gcd_ui(xkz_rec *g, const xkz_rec *u, xk_ulong_t v);
+/* g = s·a + t·b with the smallest cofactors; s or t may be null. */
+OXK_API void __oxkz_gcdext(xkz_rec *g, xkz_rec *s, xkz_rec *t, const xkz_rec *a, const xkz_rec *b);
+OXK_API void __oxkz_lcm(xkz_rec *r, const xkz_rec *u, const xkz_rec *v);
+OXK_API void __oxkz_lcm_ui(xkz_rec *r, const xkz_rec *u, xk_ulong_t v);
+/* 1 and r = x^-1 mod |n| in [0, |n|), or 0 with r untouched. */
+OXK_API int __oxkz_invert(xkz_rec *r, const xkz_rec *x, const xkz_rec *n);
+/* Kronecker symbols (a/b) in {-1, 0, 1} for any integers. */
+OXK_API int __oxkz_jacobi(const xkz_rec *a, const xkz_rec *b);
+OXK_API int __oxkz_legendre(const xkz_rec *a, const xkz_rec *p);
+OXK_API int __oxkz_kronecker_si(const xkz_rec *a, xk_slong_t b);
+OXK_API int __oxkz_kronecker_ui(const xkz_rec *a, xk_ulong_t b);
+OXK_API int __oxkz_si_kronecker(xk_slong_t a, const xkz_rec *b);
+OXK_API int __oxkz_ui_kronecker(xk_ulong_t a, const xkz_rec *b);
+/* dest = src / f^k for the largest k with f^k | src; returns k. f <= 1
+ * raises division by zero. */
+OXK_API xk_bitcount_t __oxkz_remove(xkz_rec *dest, const xkz_rec *src, const xkz_rec *f);
+
 #ifdef __cplusplus
 }
 #endif

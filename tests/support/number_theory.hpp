@@ -1,0 +1,33 @@
+// Reference number theory on whole numbers: shift-and-subtract division,
+// Euclid's GCD with cofactors, and the Kronecker symbol from its definition.
+// Slow and obviously right; the GCD and symbol kernels are compared with it.
+#pragma once
+
+#include <cstdint>
+
+#include "support/reference.hpp"
+
+namespace ref {
+
+// q = floor(a / b), r = a mod b for b non-zero (normalised results).
+void divmod(Limbs &q, Limbs &r, const Limbs &a, const Limbs &b);
+Limbs mod(const Limbs &a, const Limbs &b);
+// gcd(a, b) by Euclid's remainders; gcd(0, 0) = 0.
+Limbs gcd(Limbs a, Limbs b);
+
+// A cofactor: magnitude and sign.
+struct Cofactor {
+  bool negative = false;
+  Limbs mag;
+};
+// Euclid with cofactors on a, b > 0: g = s·a + t·b with the cofactors of the
+// last non-zero remainder (|s| <= b/(2g), |t| <= a/(2g) when g < min(a, b)).
+Limbs gcdext(Cofactor &s, Cofactor &t, const Limbs &a, const Limbs &b);
+
+// The Kronecker symbol (a/b) of signed values: the twos of b give factors
+// (a/2), a negative b gives (a/-1), and the odd part of b takes the Jacobi
+// symbol by quadratic reciprocity.
+int kronecker(bool a_negative, const Limbs &a, bool b_negative, const Limbs &b);
+int kronecker(int64_t a, int64_t b);
+
+}  // namespace ref
