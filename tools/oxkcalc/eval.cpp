@@ -184,60 +184,63 @@ Integer integer_unary(Tok op, const Integer& a, int column) {
   return r;
 }
 
+const Integer& as_integer(const Value& v, int column) {
+  if (const auto* z = std::get_if<Integer>(&v)) return *z;
+  throw CalcError(column, "a list of values is no operand");
+}
+
 Value binary_value(Tok op, const Value& a, const Value& b, int column) {
-  return std::visit([&](const auto& x, const auto& y) { return Value(integer_op(op, x, y, column)); },
-                    a, b);
+  return integer_op(op, as_integer(a, column), as_integer(b, column), column);
 }
 
 Value unary_value(Tok op, const Value& a, int column) {
-  return std::visit([&](const auto& x) { return Value(integer_unary(op, x, column)); }, a);
+  return integer_unary(op, as_integer(a, column), column);
 }
 
 // ---- Functions ----
 
 using Args = std::vector<Value>;
 
-const Integer& integer_arg(const Args& args, std::size_t i) { return std::get<Integer>(args[i]); }
-
-Value fn_abs(const Args& args, int) {
+Value fn_abs(const Args& args, int column) {
   Integer r;
-  __oxkz_abs(r.get(), integer_arg(args, 0).get());
+  __oxkz_abs(r.get(), as_integer(args[0], column).get());
   return r;
 }
 
 // The bit length of |x|: bits(0) = 0, bits(255) = bits(-255) = 8.
-Value fn_bits(const Args& args, int) {
-  const Integer& x = integer_arg(args, 0);
+Value fn_bits(const Args& args, int column) {
+  const Integer& x = as_integer(args[0], column);
   return from_u64(x.sign() == 0 ? 0 : __oxkz_sizeinbase(x.get(), 2));
 }
 
 Value fn_popcount(const Args& args, int column) {
-  const Integer& x = integer_arg(args, 0);
+  const Integer& x = as_integer(args[0], column);
   if (x.sign() < 0) throw CalcError(column, "popcount of a negative number is infinite");
   return from_u64(__oxkz_popcount(x.get()));
 }
 
 // The first of the least (or greatest) arguments.
 template <int Sign>
-Value fn_extreme(const Args& args, int) {
+Value fn_extreme(const Args& args, int column) {
   std::size_t best = 0;
   for (std::size_t i = 1; i < args.size(); ++i)
-    if (Sign * __oxkz_cmp(integer_arg(args, i).get(), integer_arg(args, best).get()) > 0) best = i;
-  return args[best];
+    if (Sign * __oxkz_cmp(as_integer(args[i], column).get(), as_integer(args[best], column).get()) > 0)
+      best = i;
+  return as_integer(args[best], column);
 }
 
 Value fn_pow(const Args& args, int column) {
-  return power(integer_arg(args, 0), integer_arg(args, 1), column);
+  return power(as_integer(args[0], column), as_integer(args[1], column), column);
 }
 
-Value fn_fac(const Args& args, int column) { return factorial(integer_arg(args, 0), column); }
+Value fn_fac(const Args& args, int column) { return factorial(as_integer(args[0], column), column); }
 
 // binomial(n, k) for any n and k >= 0; for 0 <= k <= n through the smaller
 // of k and n - k, so that the library sees a word-sized k whenever the
 // result can be held. The result has at most k log2(|n| + k) bits.
 Value fn_binomial(const Args& args, int column) {
-  const Integer& n = integer_arg(args, 0);
-  Integer k = integer_arg(args, 1);
+  const Integer& n = as_integer(args[0], column);
+  Integer k = as_integer(args[1], column);
   if (k.sign() < 0) throw CalcError(column, "binomial(n, k) needs k >= 0");
   Integer r;
   if (n.sign() >= 0) {
@@ -272,14 +275,67 @@ xk_ulong_t sequence_index(const Integer& n, int column) {
 
 Value fn_fib(const Args& args, int column) {
   Integer r;
-  __oxkz_fib_ui(r.get(), sequence_index(integer_arg(args, 0), column));
+  __oxkz_fib_ui(r.get(), sequence_index(as_integer(args[0], column), column));
   return r;
 }
 
 Value fn_lucas(const Args& args, int column) {
   Integer r;
-  __oxkz_lucnum_ui(r.get(), sequence_index(integer_arg(args, 0), column));
+  __oxkz_lucnum_ui(r.get(), sequence_index(as_integer(args[0], column), column));
   return r;
+}
+
+// gcd and lcm of any number of arguments, folded from the left; both are
+// never negative. An lcm has at most the limbs of its two operands.
+template <bool Lcm>
+Value fn_gcd_lcm(const Args& args, int column) {
+  Integer r;
+  __oxkz_abs(r.get(), as_integer(args[0], column).get());
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const Integer& x = as_integer(args[i], column);
+    if (Lcm) {
+      check_limbs(r.limbs() + x.limbs(), column);
+      __oxkz_lcm(r.get(), r.get(), x.get());
+    } else {
+      __oxkz_gcd(r.get(), r.get(), x.get());
+    }
+  }
+  return r;
+}
+
+// g, s, t with g = gcd(a, b) = s a + t b.
+Value fn_gcdext(const Args& args, int column) {
+  Tuple r;
+  r.items.resize(3);
+  __oxkz_gcdext(r.items[0].get(), r.items[1].get(), r.items[2].get(), as_integer(args[0], column).get(),
+                as_integer(args[1], column).get());
+  return r;
+}
+
+Value fn_invert(const Args& args, int column) {
+  Integer r;
+  if (!__oxkz_invert(r.get(), as_integer(args[0], column).get(), as_integer(args[1], column).get()))
+    throw CalcError(column, "no inverse exists");
+  return r;
+}
+
+Value symbol(int s) {
+  Integer r;
+  __oxkz_set_si(r.get(), s);
+  return r;
+}
+
+// The Jacobi symbol wants an odd positive b; the Kronecker symbol, which
+// extends it, takes any.
+Value fn_jacobi(const Args& args, int column) {
+  const Integer& b = as_integer(args[1], column);
+  if (b.sign() <= 0 || __oxkz_tstbit(b.get(), 0) == 0)
+    throw CalcError(column, "jacobi(a, b) needs an odd b > 0 (kronecker takes any b)");
+  return symbol(__oxkz_jacobi(as_integer(args[0], column).get(), b.get()));
+}
+
+Value fn_kronecker(const Args& args, int column) {
+  return symbol(__oxkz_jacobi(as_integer(args[0], column).get(), as_integer(args[1], column).get()));
 }
 
 constexpr std::size_t any_count = 0xFFFF;
@@ -298,6 +354,12 @@ constexpr Builtin builtins[] = {
     {"bits", 1, 1, fn_bits},
     {"fac", 1, 1, fn_fac},
     {"fib", 1, 1, fn_fib},
+    {"gcd", 1, any_count, fn_gcd_lcm<false>},
+    {"gcdext", 2, 2, fn_gcdext},
+    {"invert", 2, 2, fn_invert},
+    {"jacobi", 2, 2, fn_jacobi},
+    {"kronecker", 2, 2, fn_kronecker},
+    {"lcm", 1, any_count, fn_gcd_lcm<true>},
     {"lucas", 1, 1, fn_lucas},
     {"max", 1, any_count, fn_extreme<1>},
     {"min", 1, any_count, fn_extreme<-1>},

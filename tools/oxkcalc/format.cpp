@@ -28,7 +28,11 @@ std::string shorten(std::string text, const OutputFormat& fmt) {
 }  // namespace
 
 std::string format_value(const Value& v, const OutputFormat& fmt) {
-  return std::visit([&](const auto& x) { return shorten(integer_text(x, fmt.base), fmt); }, v);
+  if (const auto* z = std::get_if<Integer>(&v)) return shorten(integer_text(*z, fmt.base), fmt);
+  std::string text;
+  for (const Integer& z : std::get<Tuple>(v).items)
+    text += (text.empty() ? "" : ", ") + shorten(integer_text(z, fmt.base), fmt);
+  return text;
 }
 
 }  // namespace oxkcalc

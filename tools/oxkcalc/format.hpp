@@ -1,6 +1,6 @@
 // The text of a result: in full in any base from 2 to 62, or, for long
 // results, shortened to the first and last digits and the digit count, or
-// only that count.
+// only that count. A list prints its items in turn, separated by ", ".
 #pragma once
 
 #include "value.hpp"

@@ -1,13 +1,14 @@
 // The values the calculator computes with. An integer is an owning handle
-// on a library record; a value is one of the kinds the calculator knows.
-// Integers are the only kind so far: rationals and floats join the variant
-// as further alternatives, and every operation dispatches on the kinds.
+// on a library record; a value is one of the kinds the calculator knows:
+// an integer, or the list of integers that a function such as gcdext gives
+// (which prints, and can be stored, but is no operand).
 #pragma once
 
 #include <oxken.h>
 
 #include <cstdint>
 #include <variant>
+#include <vector>
 
 namespace oxkcalc {
 
@@ -40,6 +41,10 @@ class Integer {
   xkz_rec z_;
 };
 
-using Value = std::variant<Integer>;
+struct Tuple {
+  std::vector<Integer> items;
+};
+
+using Value = std::variant<Integer, Tuple>;
 
 }  // namespace oxkcalc
