@@ -565,6 +565,50 @@ OXK_API int __oxkz_ui_kronecker(xk_ulong_t a, const xkz_rec *b);
  * raises division by zero. */
 OXK_API xk_bitcount_t __oxkz_remove(xkz_rec *dest, const xkz_rec *src, const xkz_rec *f);
 
+/* ---- Modular exponentiation ---- */
+
+/* Only __oxkn_powm_sec and __oxkz_powm_sec are side-channel silent: their
+ * instruction sequence, branches and memory addresses depend on the operand
+ * sizes only, never on the values of base, exponent or modulus. Every other
+ * function of the library, __oxkn_powm, __oxkz_powm and __oxkz_powm_ui
+ * included, takes time and touches memory in ways that depend on the values. */
+
+/* Montgomery reduction of the 2n-limb U < m B^n (m odd, n limbs): rp = U B^-n
+ * mod m. redc_1 and redc_1_sec take mi = -m^-1 mod B and leave rp below B^n
+ * (possibly not below m); redc_1_sec corrects without a branch and returns
+ * the borrow of that correction. redc_2 takes mip = -m^-1 mod B^2 and returns
+ * the borrow of its correction. redc_n takes ip = m^-1 mod B^n and leaves rp
+ * below m. All destroy up. */
+OXK_API void __oxkn_redc_1(xk_limb_t *rp, xk_limb_t *up, const xk_limb_t *mp, xk_size_t n, xk_limb_t mi);
+OXK_API xk_limb_t __oxkn_redc_1_sec(xk_limb_t *rp, xk_limb_t *up, const xk_limb_t *mp, xk_size_t n, xk_limb_t mi);
+OXK_API xk_limb_t __oxkn_redc_2(xk_limb_t *rp, xk_limb_t *up, const xk_limb_t *mp, xk_size_t n, const xk_limb_t *mip);
+OXK_API void __oxkn_redc_n(xk_limb_t *rp, xk_limb_t *up, const xk_limb_t *mp, xk_size_t n, const xk_limb_t *ip);
+/* {rp, n + 1} += {up, n} (vp[0] + vp[1] B); returns the carry limb for rp[n + 1]. */
+OXK_API xk_limb_t __oxkn_addmul_2(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n, const xk_limb_t *vp);
+/* rp = b^e mod m (n limbs, fully reduced) for an odd m, e > 1 with ep[en - 1]
+ * != 0; tp holds max(__oxkn_binvert_itch(n), 2n) limbs. */
+OXK_API void __oxkn_powm(xk_limb_t *rp, const xk_limb_t *bp, xk_size_t bn, const xk_limb_t *ep, xk_size_t en,
+                         const xk_limb_t *mp, xk_size_t n, xk_limb_t *tp);
+/* rp = b^e mod B^n for an n-limb b, e > 1; tp holds 3n limbs. */
+OXK_API void __oxkn_powlo(xk_limb_t *rp, const xk_limb_t *bp, const xk_limb_t *ep, xk_size_t en, xk_size_t n,
+                          xk_limb_t *tp);
+/* rp = b^e mod m, silent (see above), m odd, e >= 1 of en limbs (all 32 en
+ * bits are processed); tp holds __oxkn_powm_sec_itch(bn, en, n) limbs. */
+OXK_API void __oxkn_powm_sec(xk_limb_t *rp, const xk_limb_t *bp, xk_size_t bn, const xk_limb_t *ep, xk_size_t en,
+                             const xk_limb_t *mp, xk_size_t n, xk_limb_t *tp);
+OXK_API xk_size_t __oxkn_powm_sec_itch(xk_size_t bn, xk_size_t en, xk_size_t n);
+/* rp = entry `which` of nents entries of n limbs at tab, reading every entry. */
+OXK_API void __oxkn_tabselect(xk_limb_t *rp, const xk_limb_t *tab, xk_size_t n, xk_size_t nents, xk_size_t which);
+/* rp = ap - (bp if cnd != 0, else 0), without a branch; returns the borrow. */
+OXK_API xk_limb_t __oxkn_subcnd_n(xk_limb_t *rp, const xk_limb_t *ap, const xk_limb_t *bp, xk_size_t n, xk_limb_t cnd);
+
+/* r = b^e mod |m|, in [0, |m|). A zero m, or a negative e when b has no
+ * inverse modulo m, divides by zero. powm_sec: silent, m odd and e >= 0, else
+ * division by zero. */
+OXK_API void __oxkz_powm(xkz_rec *r, const xkz_rec *b, const xkz_rec *e, const xkz_rec *m);
+OXK_API void __oxkz_powm_sec(xkz_rec *r, const xkz_rec *b, const xkz_rec *e, const xkz_rec *m);
+OXK_API void __oxkz_powm_ui(xkz_rec *r, const xkz_rec *b, xk_ulong_t e, const xkz_rec *m);
+
 #ifdef __cplusplus
 }
 #endif

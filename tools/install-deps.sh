@@ -22,6 +22,8 @@ command -v nm >/dev/null || need+=(binutils)
 [[ -f /usr/include/benchmark/benchmark.h ]] || need+=(libbenchmark-dev)
 # Line editing and history for the calculator at a terminal.
 [[ -f /usr/include/histedit.h ]] || need+=(libedit-dev)
+# The secret-taint check runs under valgrind's memcheck with its client requests.
+command -v valgrind >/dev/null && [[ -f /usr/include/valgrind/memcheck.h ]] || need+=(valgrind)
 
 # The 32-bit build compiles GoogleTest from the sources the package ships, and
 # needs a compiler that can link a C++ program with -m32.

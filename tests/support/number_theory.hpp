@@ -30,4 +30,8 @@ Limbs gcdext(Cofactor &s, Cofactor &t, const Limbs &a, const Limbs &b);
 int kronecker(bool a_negative, const Limbs &a, bool b_negative, const Limbs &b);
 int kronecker(int64_t a, int64_t b);
 
+// b^e mod m (m non-zero) by square-and-multiply, the exponent's bits from
+// the top, each step reduced by divmod.
+Limbs powm(const Limbs &b, const Limbs &e, const Limbs &m);
+
 }  // namespace ref
