@@ -136,6 +136,11 @@ const std::vector<Row> expression_rows = {
      "2, -9, 47\n0, 1, 0\n5, -1, 0\n1, -1, 2\n"},
     {{"invert(3, 7)", "invert(3, -7)", "m = 2**1279 - 1; x = 3**700; x * invert(x, m) % m"},
      "5\n5\n1\n"},
+    // Modular powers in [0, |m|), negative exponents through the inverse;
+    // Fermat's little theorem modulo the Mersenne prime 2^1279 - 1.
+    {{"pow(3, 40, 1000)", "pow(-2, 3, 7)", "pow(-2, 2, 7)", "pow(3, -1, 7)", "pow(5, -3, -1)",
+      "pow(2, 3, 24)", "pow(3, 2**1279 - 2, 2**1279 - 1)", "pow(3, -5, 2**127 - 1) * 3**5 % (2**127 - 1)"},
+     "801\n6\n4\n5\n0\n8\n1\n1\n"},
     {{"jacobi(2, 15)", "jacobi(1001, 9907)", "jacobi(0, 1)", "kronecker(2, 14)", "kronecker(-1, -5)",
       "kronecker(3, 0)", "kronecker(-1, 0)"},
      "1\n-1\n1\n0\n-1\n0\n1\n"},
@@ -216,7 +221,7 @@ const std::vector<ErrorRow> error_rows = {
     {{"maximum(1, 2)"}, "oxkcalc: column 1: unknown function 'maximum'; did you mean 'max'?\n", 1},
     {{"abs(1, 2)"}, "oxkcalc: column 1: abs() takes 1 argument, given 2\n", 1},
     {{"min()"}, "oxkcalc: column 1: min() takes at least 1 argument, given 0\n", 1},
-    {{"pow(2)"}, "oxkcalc: column 1: pow() takes 2 arguments, given 1\n", 1},
+    {{"pow(2)"}, "oxkcalc: column 1: pow() takes 2 or 3 arguments, given 1\n", 1},
     {{"abs + 1"}, "oxkcalc: column 1: 'abs' is a function: write abs(...)\n", 1},
     {{"popcount(-1)"}, "oxkcalc: column 1: popcount of a negative number is infinite\n", 1},
     // bc's settings get a pointer to what does their job.
@@ -241,6 +246,9 @@ const std::vector<ErrorRow> error_rows = {
     {{"binomial(-(1 << 40), 1 << 40)"}, "oxkcalc: column 1: result too large\n", 1},
     {{"fib(-1)"}, "oxkcalc: column 1: negative index\n", 1},
     {{"invert(2, 4)"}, "oxkcalc: column 1: no inverse exists\n", 1},
+    {{"pow(2, -1, 4)"}, "oxkcalc: column 1: no inverse exists\n", 1},
+    {{"pow(1, 1, 0)"}, "oxkcalc: column 1: pow(a, b, m) needs m != 0\n", 1},
+    {{"pow(2, 3, 4, 5)"}, "oxkcalc: column 1: pow() takes 2 or 3 arguments, given 4\n", 1},
     {{"invert(5, 1)"}, "oxkcalc: column 1: no inverse exists\n", 1},
     {{"jacobi(2, 14)"}, "oxkcalc: column 1: jacobi(a, b) needs an odd b > 0 (kronecker takes any b)\n", 1},
     {{"jacobi(2, -15)"}, "oxkcalc: column 1: jacobi(a, b) needs an odd b > 0 (kronecker takes any b)\n", 1},

@@ -229,8 +229,20 @@ Value fn_extreme(const Args& args, int column) {
   return as_integer(args[best], column);
 }
 
+// a**b, or with a modulus a**b mod |m| in [0, |m|); a negative b powers the
+// inverse of a, which must exist (modulo 1 everything is 0).
 Value fn_pow(const Args& args, int column) {
-  return power(as_integer(args[0], column), as_integer(args[1], column), column);
+  const Integer& a = as_integer(args[0], column);
+  const Integer& b = as_integer(args[1], column);
+  if (args.size() == 2) return power(a, b, column);
+  const Integer& m = as_integer(args[2], column);
+  if (m.sign() == 0) throw CalcError(column, "pow(a, b, m) needs m != 0");
+  Integer r;
+  if (__oxkz_cmpabs_ui(m.get(), 1) == 0) return r;
+  if (b.sign() < 0 && !__oxkz_invert(r.get(), a.get(), m.get()))
+    throw CalcError(column, "no inverse exists");
+  __oxkz_powm(r.get(), a.get(), b.get(), m.get());
+  return r;
 }
 
 Value fn_fac(const Args& args, int column) { return factorial(as_integer(args[0], column), column); }
@@ -364,7 +376,7 @@ constexpr Builtin builtins[] = {
     {"max", 1, any_count, fn_extreme<1>},
     {"min", 1, any_count, fn_extreme<-1>},
     {"popcount", 1, 1, fn_popcount},
-    {"pow", 2, 2, fn_pow},
+    {"pow", 2, 3, fn_pow},
 };
 
 const Builtin* find_builtin(std::string_view name) {
@@ -380,7 +392,8 @@ std::string count_text(std::size_t n, const char* noun) {
 std::string arity_text(const Builtin& b) {
   if (b.max_args == any_count) return "at least " + count_text(b.min_args, "argument");
   if (b.min_args == b.max_args) return count_text(b.min_args, "argument");
-  return std::to_string(b.min_args) + " to " + std::to_string(b.max_args) + " arguments";
+  return std::to_string(b.min_args) + (b.max_args == b.min_args + 1 ? " or " : " to ") +
+         std::to_string(b.max_args) + " arguments";
 }
 
 // The edit distance of a and b with adjacent transpositions (optimal string

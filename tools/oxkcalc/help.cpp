@@ -47,6 +47,7 @@ const char* const language_text =
     "Functions:\n"
     "  abs(x)  min(x, ...)  max(x, ...)\n"
     "  pow(a, b)       a**b\n"
+    "  pow(a, b, m)    a**b mod |m| in [0, |m|); b < 0 through the inverse of a\n"
     "  fac(n)          n!\n"
     "  binomial(n, k)  n choose k, for any n and k >= 0\n"
     "  fib(n), lucas(n)  the Fibonacci and Lucas numbers, n >= 0\n"
