@@ -609,6 +609,84 @@ OXK_API void __oxkz_powm(xkz_rec *r, const xkz_rec *b, const xkz_rec *e, const x
 OXK_API void __oxkz_powm_sec(xkz_rec *r, const xkz_rec *b, const xkz_rec *e, const xkz_rec *m);
 OXK_API void __oxkz_powm_ui(xkz_rec *r, const xkz_rec *b, xk_ulong_t e, const xkz_rec *m);
 
+/* ---- Random states, generators and random numbers ------------------------ */
+
+/* Seedable pseudo-random generators: a linear congruential generator modulo
+ * 2^m2exp and the Mersenne Twister MT19937. They are for simulations and
+ * tests; they are NOT suitable for cryptography (their output is predictable
+ * from a few words of it). A stored sequence is reproducible from its seed.
+ *
+ * A state is owned by the caller: initialise it with one of the
+ * __oxk_randinit functions and release it with __oxk_randclear. Distinct
+ * states may be used from distinct threads. The legacy functions that take
+ * no state (__oxkz_random, __oxkz_random2, __oxkn_random, __oxkn_random2,
+ * __oxkf_random2) share the process-wide state __oxk_rands, which they
+ * initialise on first use; it is NOT thread-safe. */
+
+struct rand_funcs; /* the generator's operation table */
+
+typedef struct {
+  xkz_rec _xk_state;                 /* _xk_d: the generator's private data */
+  int _xk_kind;                      /* reserved */
+  const struct rand_funcs *_xk_funcs;
+} oxk_rand_rec;
+
+OXK_API extern oxk_rand_rec __oxk_rands;
+OXK_API extern int __oxk_rands_initialized;
+
+/* The Mersenne Twister, started from the state of seed 5489. */
+OXK_API void __oxk_randinit_default(oxk_rand_rec *state);
+OXK_API void __oxk_randinit_mt(oxk_rand_rec *state);
+/* The same, without a seed operation: seeding such a state does nothing. */
+OXK_API void __oxk_randinit_mt_noseed(oxk_rand_rec *state);
+/* X_(n+1) = (a X_n + c) mod 2^m2exp, X_0 = 1; each step gives the high
+ * ceil(m2exp/2) bits of X. m2exp must be at least 2 (0 and 1 are assertion
+ * failures: a step of a 1-bit modulus yields no whole bit). */
+OXK_API void __oxk_randinit_lc_2exp(oxk_rand_rec *state, const xkz_rec *a, xk_ulong_t c, xk_ulong_t m2exp);
+/* A built-in linear congruential generator giving at least size bits a step;
+ * returns 0 (state untouched) for size above 128. */
+OXK_API int __oxk_randinit_lc_2exp_size(oxk_rand_rec *state, xk_ulong_t size);
+/* The older entry: alg 0 takes an xk_ulong_t size, as
+ * __oxk_randinit_lc_2exp_size; an unknown alg sets bit 1 of __oxk_errno, an
+ * oversize request bit 8. */
+OXK_API void __oxk_randinit(oxk_rand_rec *state, int alg, ...);
+/* dst becomes an independent copy of src (a copied Mersenne Twister state
+ * has no seed operation). */
+OXK_API void __oxk_randinit_set(oxk_rand_rec *dst, const oxk_rand_rec *src);
+OXK_API void __oxk_randclear(oxk_rand_rec *state);
+OXK_API void __oxk_randseed(oxk_rand_rec *state, const xkz_rec *seed);
+OXK_API void __oxk_randseed_ui(oxk_rand_rec *state, xk_ulong_t seed);
+
+/* The Mersenne Twister's operations; mt holds the 624 state words. */
+OXK_API void __oxk_randget_mt(oxk_rand_rec *state, xk_limb_t *dest, xk_ulong_t nbits);
+OXK_API void __oxk_randclear_mt(oxk_rand_rec *state);
+OXK_API void __oxk_randiset_mt(oxk_rand_rec *dst, const oxk_rand_rec *src);
+OXK_API void __oxk_mt_recalc_buffer(xk_limb_t *mt);
+
+/* min(n, 32) random bits. */
+OXK_API xk_ulong_t __oxk_urandomb_ui(oxk_rand_rec *state, xk_ulong_t n);
+/* Uniform in [0, n); n = 0 divides by zero. */
+OXK_API xk_ulong_t __oxk_urandomm_ui(oxk_rand_rec *state, xk_ulong_t n);
+/* r uniform in [0, 2^nbits), in [0, |n|) (n = 0 divides by zero). */
+OXK_API void __oxkz_urandomb(xkz_rec *r, oxk_rand_rec *state, xk_bitcount_t nbits);
+OXK_API void __oxkz_urandomm(xkz_rec *r, oxk_rand_rec *state, const xkz_rec *n);
+/* An nbits-bit number (top bit set) with long runs of ones and zeros, for
+ * testing arithmetic on awkward operands. */
+OXK_API void __oxkz_rrandomb(xkz_rec *r, oxk_rand_rec *state, xk_bitcount_t nbits);
+/* Legacy, on __oxk_rands: |size| random limbs with the sign of size; the
+ * same with long runs of ones and zeros; n limbs with a non-zero top limb;
+ * n limbs with long runs and a random top-bit position. */
+OXK_API void __oxkz_random(xkz_rec *r, xk_size_t size);
+OXK_API void __oxkz_random2(xkz_rec *r, xk_size_t size);
+OXK_API void __oxkn_random(xk_limb_t *rp, xk_size_t n);
+OXK_API void __oxkn_random2(xk_limb_t *rp, xk_size_t n);
+/* f uniform in [0, 1) with nbits random bits (0 or more than the precision
+ * holds: as many as it holds); f's block must hold _xk_prec + 1 limbs. */
+OXK_API void __oxkf_urandomb(xkf_rec *f, oxk_rand_rec *state, xk_bitcount_t nbits);
+/* Legacy: a long-run mantissa of up to |max_size| limbs with the sign of
+ * max_size and an exponent in [-|max_exp|, |max_exp|]. */
+OXK_API void __oxkf_random2(xkf_rec *f, xk_size_t max_size, xk_exponent_t max_exp);
+
 #ifdef __cplusplus
 }
 #endif
