@@ -2,6 +2,7 @@
 // output, of errors with their messages and exit statuses, very large
 // results checked against residues computed here independently, and the
 // standard input and terminal modes.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <ostream>
@@ -215,6 +216,8 @@ const std::vector<ErrorRow> error_rows = {
     // Names.
     {{"y + 1"}, "oxkcalc: column 1: unknown variable 'y'\n", 1},
     {{"_"}, "oxkcalc: column 1: no previous result for '_'\n", 1},
+    {{"random(0)"}, "oxkcalc: column 1: random(n) needs n > 0\n", 1},
+    {{"random(-(1 << 70))"}, "oxkcalc: column 1: random(n) needs n > 0\n", 1},
     {{"frobnicate(4)"}, "oxkcalc: column 1: unknown function 'frobnicate'\n", 1},
     {{"abz(4)"}, "oxkcalc: column 1: unknown function 'abz'; did you mean 'abs'?\n", 1},
     {{"1 + popcnt(4)"}, "oxkcalc: column 5: unknown function 'popcnt'; did you mean 'popcount'?\n", 1},
@@ -280,6 +283,9 @@ const std::vector<ErrorRow> error_rows = {
     {{"--base"}, "oxkcalc: --base needs a value\n", 2},
     {{"--summary=0", "5"}, "oxkcalc: --summary takes a digit count from 1, not '0'\n", 2},
     {{"--frobnicate"}, "oxkcalc: unknown option '--frobnicate'\n", 2},
+    {{"--seed=abc", "1"}, "oxkcalc: --seed takes an integer, not 'abc'\n", 2},
+    {{"--seed=", "1"}, "oxkcalc: --seed takes an integer, not ''\n", 2},
+    {{"--seed"}, "oxkcalc: --seed needs a value\n", 2},
 };
 
 void PrintTo(const ErrorRow& row, std::ostream* os) { print_args(row.args, os); }
@@ -492,6 +498,36 @@ TEST(LargeResults, SummaryShowsEdgesAndDigitCount) {
   Outcome k = run({"--summary=3", "1 << 100"});
   EXPECT_EQ(k.out, "126...376 (31 digits)\n");
   EXPECT_EQ(s.status | k.status, 0);
+}
+
+// ---- Random numbers ---------------------------------------------------------
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(text.substr(at, end - at));
+  return lines;
+}
+
+TEST(Random, SeededSequencesRepeatAndStayInRange) {
+  std::vector<std::string> args = {"--seed=2027"};
+  for (int i = 0; i < 40; ++i) args.push_back("random(1000)");
+  args.push_back("r = random(1 << 300); (r >= 0) & (r < 1 << 300)");
+  Outcome first = run(args);
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(run(args).out, first.out);
+  std::vector<std::string> values = lines_of(first.out);
+  ASSERT_EQ(values.size(), 41u);
+  EXPECT_EQ(values.back(), "1");
+  values.pop_back();
+  for (const std::string& v : values) EXPECT_LT(std::stoi(v), 1000);
+  std::sort(values.begin(), values.end());
+  EXPECT_GT(std::unique(values.begin(), values.end()) - values.begin(), 30);
+
+  // Another seed, and runs without one, give other numbers.
+  args[0] = "--seed=2028";
+  EXPECT_NE(run(args).out, first.out);
+  EXPECT_NE(run({"random(1 << 128)"}).out, run({"random(1 << 128)"}).out);
 }
 
 // ---- Standard input, the terminal and the other modes ----------------------

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace oxkcalc {
@@ -189,6 +190,15 @@ const Integer& as_integer(const Value& v, int column) {
   throw CalcError(column, "a list of values is no operand");
 }
 
+// What a function sees: its argument values, the column of the call for
+// its errors, and the session's random state.
+struct Call {
+  const std::vector<Value>& args;
+  int column;
+  RandomState& random;
+  const Integer& integer(std::size_t i) const { return as_integer(args[i], column); }
+};
+
 Value binary_value(Tok op, const Value& a, const Value& b, int column) {
   return integer_op(op, as_integer(a, column), as_integer(b, column), column);
 }
@@ -199,61 +209,58 @@ Value unary_value(Tok op, const Value& a, int column) {
 
 // ---- Functions ----
 
-using Args = std::vector<Value>;
-
-Value fn_abs(const Args& args, int column) {
+Value fn_abs(const Call& c) {
   Integer r;
-  __oxkz_abs(r.get(), as_integer(args[0], column).get());
+  __oxkz_abs(r.get(), c.integer(0).get());
   return r;
 }
 
 // The bit length of |x|: bits(0) = 0, bits(255) = bits(-255) = 8.
-Value fn_bits(const Args& args, int column) {
-  const Integer& x = as_integer(args[0], column);
+Value fn_bits(const Call& c) {
+  const Integer& x = c.integer(0);
   return from_u64(x.sign() == 0 ? 0 : __oxkz_sizeinbase(x.get(), 2));
 }
 
-Value fn_popcount(const Args& args, int column) {
-  const Integer& x = as_integer(args[0], column);
-  if (x.sign() < 0) throw CalcError(column, "popcount of a negative number is infinite");
+Value fn_popcount(const Call& c) {
+  const Integer& x = c.integer(0);
+  if (x.sign() < 0) throw CalcError(c.column, "popcount of a negative number is infinite");
   return from_u64(__oxkz_popcount(x.get()));
 }
 
 // The first of the least (or greatest) arguments.
 template <int Sign>
-Value fn_extreme(const Args& args, int column) {
+Value fn_extreme(const Call& c) {
   std::size_t best = 0;
-  for (std::size_t i = 1; i < args.size(); ++i)
-    if (Sign * __oxkz_cmp(as_integer(args[i], column).get(), as_integer(args[best], column).get()) > 0)
-      best = i;
-  return as_integer(args[best], column);
+  for (std::size_t i = 1; i < c.args.size(); ++i)
+    if (Sign * __oxkz_cmp(c.integer(i).get(), c.integer(best).get()) > 0) best = i;
+  return c.integer(best);
 }
 
 // a**b, or with a modulus a**b mod |m| in [0, |m|); a negative b powers the
 // inverse of a, which must exist (modulo 1 everything is 0).
-Value fn_pow(const Args& args, int column) {
-  const Integer& a = as_integer(args[0], column);
-  const Integer& b = as_integer(args[1], column);
-  if (args.size() == 2) return power(a, b, column);
-  const Integer& m = as_integer(args[2], column);
-  if (m.sign() == 0) throw CalcError(column, "pow(a, b, m) needs m != 0");
+Value fn_pow(const Call& c) {
+  const Integer& a = c.integer(0);
+  const Integer& b = c.integer(1);
+  if (c.args.size() == 2) return power(a, b, c.column);
+  const Integer& m = c.integer(2);
+  if (m.sign() == 0) throw CalcError(c.column, "pow(a, b, m) needs m != 0");
   Integer r;
   if (__oxkz_cmpabs_ui(m.get(), 1) == 0) return r;
   if (b.sign() < 0 && !__oxkz_invert(r.get(), a.get(), m.get()))
-    throw CalcError(column, "no inverse exists");
+    throw CalcError(c.column, "no inverse exists");
   __oxkz_powm(r.get(), a.get(), b.get(), m.get());
   return r;
 }
 
-Value fn_fac(const Args& args, int column) { return factorial(as_integer(args[0], column), column); }
+Value fn_fac(const Call& c) { return factorial(c.integer(0), c.column); }
 
 // binomial(n, k) for any n and k >= 0; for 0 <= k <= n through the smaller
 // of k and n - k, so that the library sees a word-sized k whenever the
 // result can be held. The result has at most k log2(|n| + k) bits.
-Value fn_binomial(const Args& args, int column) {
-  const Integer& n = as_integer(args[0], column);
-  Integer k = as_integer(args[1], column);
-  if (k.sign() < 0) throw CalcError(column, "binomial(n, k) needs k >= 0");
+Value fn_binomial(const Call& c) {
+  const Integer& n = c.integer(0);
+  Integer k = c.integer(1);
+  if (k.sign() < 0) throw CalcError(c.column, "binomial(n, k) needs k >= 0");
   Integer r;
   if (n.sign() >= 0) {
     if (__oxkz_cmp(k.get(), n.get()) > 0) return r;
@@ -265,12 +272,12 @@ Value fn_binomial(const Args& args, int column) {
     __oxkz_set_ui(r.get(), 1);
     return r;
   }
-  if (k.limbs() > 1) throw CalcError(column, "result too large");
+  if (k.limbs() > 1) throw CalcError(c.column, "result too large");
   xk_ulong_t kw = __oxkz_get_ui(k.get());
   Integer top;
   __oxkz_abs(top.get(), n.get());
   __oxkz_add_ui(top.get(), top.get(), kw);
-  check_bits(log2_abs(top) * kw, column);
+  check_bits(log2_abs(top) * kw, c.column);
   __oxkz_bin_ui(r.get(), n.get(), kw);
   return r;
 }
@@ -285,28 +292,28 @@ xk_ulong_t sequence_index(const Integer& n, int column) {
   return i;
 }
 
-Value fn_fib(const Args& args, int column) {
+Value fn_fib(const Call& c) {
   Integer r;
-  __oxkz_fib_ui(r.get(), sequence_index(as_integer(args[0], column), column));
+  __oxkz_fib_ui(r.get(), sequence_index(c.integer(0), c.column));
   return r;
 }
 
-Value fn_lucas(const Args& args, int column) {
+Value fn_lucas(const Call& c) {
   Integer r;
-  __oxkz_lucnum_ui(r.get(), sequence_index(as_integer(args[0], column), column));
+  __oxkz_lucnum_ui(r.get(), sequence_index(c.integer(0), c.column));
   return r;
 }
 
 // gcd and lcm of any number of arguments, folded from the left; both are
 // never negative. An lcm has at most the limbs of its two operands.
 template <bool Lcm>
-Value fn_gcd_lcm(const Args& args, int column) {
+Value fn_gcd_lcm(const Call& c) {
   Integer r;
-  __oxkz_abs(r.get(), as_integer(args[0], column).get());
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const Integer& x = as_integer(args[i], column);
+  __oxkz_abs(r.get(), c.integer(0).get());
+  for (std::size_t i = 1; i < c.args.size(); ++i) {
+    const Integer& x = c.integer(i);
     if (Lcm) {
-      check_limbs(r.limbs() + x.limbs(), column);
+      check_limbs(r.limbs() + x.limbs(), c.column);
       __oxkz_lcm(r.get(), r.get(), x.get());
     } else {
       __oxkz_gcd(r.get(), r.get(), x.get());
@@ -316,18 +323,18 @@ Value fn_gcd_lcm(const Args& args, int column) {
 }
 
 // g, s, t with g = gcd(a, b) = s a + t b.
-Value fn_gcdext(const Args& args, int column) {
+Value fn_gcdext(const Call& c) {
   Tuple r;
   r.items.resize(3);
-  __oxkz_gcdext(r.items[0].get(), r.items[1].get(), r.items[2].get(), as_integer(args[0], column).get(),
-                as_integer(args[1], column).get());
+  __oxkz_gcdext(r.items[0].get(), r.items[1].get(), r.items[2].get(), c.integer(0).get(),
+                c.integer(1).get());
   return r;
 }
 
-Value fn_invert(const Args& args, int column) {
+Value fn_invert(const Call& c) {
   Integer r;
-  if (!__oxkz_invert(r.get(), as_integer(args[0], column).get(), as_integer(args[1], column).get()))
-    throw CalcError(column, "no inverse exists");
+  if (!__oxkz_invert(r.get(), c.integer(0).get(), c.integer(1).get()))
+    throw CalcError(c.column, "no inverse exists");
   return r;
 }
 
@@ -339,25 +346,34 @@ Value symbol(int s) {
 
 // The Jacobi symbol wants an odd positive b; the Kronecker symbol, which
 // extends it, takes any.
-Value fn_jacobi(const Args& args, int column) {
-  const Integer& b = as_integer(args[1], column);
+Value fn_jacobi(const Call& c) {
+  const Integer& b = c.integer(1);
   if (b.sign() <= 0 || __oxkz_tstbit(b.get(), 0) == 0)
-    throw CalcError(column, "jacobi(a, b) needs an odd b > 0 (kronecker takes any b)");
-  return symbol(__oxkz_jacobi(as_integer(args[0], column).get(), b.get()));
+    throw CalcError(c.column, "jacobi(a, b) needs an odd b > 0 (kronecker takes any b)");
+  return symbol(__oxkz_jacobi(c.integer(0).get(), b.get()));
 }
 
-Value fn_kronecker(const Args& args, int column) {
-  return symbol(__oxkz_jacobi(as_integer(args[0], column).get(), as_integer(args[1], column).get()));
+Value fn_kronecker(const Call& c) {
+  return symbol(__oxkz_jacobi(c.integer(0).get(), c.integer(1).get()));
+}
+
+// Uniform in [0, n).
+Value fn_random(const Call& c) {
+  const Integer& n = c.integer(0);
+  if (n.sign() <= 0) throw CalcError(c.column, "random(n) needs n > 0");
+  Integer r;
+  __oxkz_urandomm(r.get(), c.random.get(), n.get());
+  return r;
 }
 
 constexpr std::size_t any_count = 0xFFFF;
 
 // The functions a call can name, with their least and greatest numbers of
-// arguments.
+// arguments (equal, one apart, or any count from the least).
 struct Builtin {
   const char* name;
   std::size_t min_args, max_args;
-  Value (*fn)(const Args& args, int column);
+  Value (*fn)(const Call& c);
 };
 
 constexpr Builtin builtins[] = {
@@ -377,6 +393,7 @@ constexpr Builtin builtins[] = {
     {"min", 1, any_count, fn_extreme<-1>},
     {"popcount", 1, 1, fn_popcount},
     {"pow", 2, 3, fn_pow},
+    {"random", 1, 1, fn_random},
 };
 
 const Builtin* find_builtin(std::string_view name) {
@@ -392,8 +409,7 @@ std::string count_text(std::size_t n, const char* noun) {
 std::string arity_text(const Builtin& b) {
   if (b.max_args == any_count) return "at least " + count_text(b.min_args, "argument");
   if (b.min_args == b.max_args) return count_text(b.min_args, "argument");
-  return std::to_string(b.min_args) + (b.max_args == b.min_args + 1 ? " or " : " to ") +
-         std::to_string(b.max_args) + " arguments";
+  return std::to_string(b.min_args) + " or " + std::to_string(b.max_args) + " arguments";
 }
 
 // The edit distance of a and b with adjacent transpositions (optimal string
@@ -440,6 +456,20 @@ std::string suggestion(std::string_view name) {
 }
 
 }  // namespace
+
+RandomState::RandomState(const std::string& seed) {
+  __oxk_randinit_mt(&state_);
+  Integer s;
+  if (seed.empty()) {
+    std::random_device entropy;
+    __oxkz_set_ui(s.get(), entropy());
+    __oxkz_mul_2exp(s.get(), s.get(), 32);
+    __oxkz_add_ui(s.get(), s.get(), entropy());
+  } else {
+    __oxkz_set_str(s.get(), seed.c_str(), 0);
+  }
+  __oxk_randseed(&state_, s.get());
+}
 
 Evaluator::Result Evaluator::run(const Node& statement) {
   Value v = eval(statement);
@@ -498,10 +528,10 @@ Value Evaluator::call(const Node& n) {
   if (n.kids.size() < b->min_args || n.kids.size() > b->max_args)
     throw CalcError(n.column, n.text + "() takes " + arity_text(*b) + ", given " +
                                   std::to_string(n.kids.size()));
-  Args args;
+  std::vector<Value> args;
   args.reserve(n.kids.size());
   for (const auto& k : n.kids) args.push_back(eval(*k));
-  return b->fn(args, n.column);
+  return b->fn(Call{args, n.column, random_});
 }
 
 std::optional<Hint> xor_hint(const Node& n) {

@@ -15,8 +15,25 @@
 
 namespace oxkcalc {
 
+// The Mersenne Twister state behind random(n), seeded once per session.
+class RandomState {
+ public:
+  // seed: the text of an integer in the prefixes of literals (checked by
+  // the caller), or empty for a seed from the system's entropy source.
+  explicit RandomState(const std::string& seed);
+  ~RandomState() { __oxk_randclear(&state_); }
+  RandomState(const RandomState&) = delete;
+  RandomState& operator=(const RandomState&) = delete;
+  oxk_rand_rec* get() { return &state_; }
+
+ private:
+  oxk_rand_rec state_;
+};
+
 class Evaluator {
  public:
+  explicit Evaluator(const std::string& seed) : random_(seed) {}
+
   struct Result {
     Value value;
     bool assignment;  // the line stored a variable; the caller need not print it
@@ -32,6 +49,7 @@ class Evaluator {
   Value call(const Node& n);
 
   std::map<std::string, Value, std::less<>> vars_;
+  RandomState random_;
 };
 
 // A note on a statement that is valid but likely not what was meant.

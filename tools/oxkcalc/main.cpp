@@ -31,6 +31,17 @@ bool parse_count(std::string_view text, long lo, long hi, long& out) {
   return true;
 }
 
+// An integer as a literal writes it, with an optional sign.
+bool valid_integer(const std::string& text) {
+  std::string digits = text.starts_with("-") ? text.substr(1) : text;
+  if (digits.empty() || digits[0] < '0' || digits[0] > '9') return false;
+  xkz_rec z;
+  __oxkz_init(&z);
+  bool ok = __oxkz_set_str(&z, digits.c_str(), 0) == 0;
+  __oxkz_clear(&z);
+  return ok;
+}
+
 // An argument is an option when it starts with "-" and a letter or a second
 // "-"; otherwise (-5, -(x), - 3) it is an expression.
 bool looks_like_option(std::string_view arg) {
@@ -83,6 +94,17 @@ int main(int argc, char** argv) {
       fmt.base = static_cast<int>(v);
     } else if (arg == "-s" || arg == "--summary") {
       fmt.edge = 10;
+    } else if (arg == "--seed" || arg.starts_with("--seed=")) {
+      std::string value;
+      if (arg == "--seed") {
+        if (i + 1 == argc) return usage_error("--seed needs a value");
+        value = argv[++i];
+      } else {
+        value = arg.substr(7);
+      }
+      if (!valid_integer(value))
+        return usage_error("--seed takes an integer, not '" + value + "'");
+      settings.seed = value;
     } else if (arg == "--digits") {
       fmt.count_digits = true;
     } else if (arg == "--time") {

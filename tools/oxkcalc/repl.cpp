@@ -39,7 +39,8 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 Session::Session(const Settings& settings, bool interactive)
-    : settings_(settings),
+    : eval_(settings.seed),
+      settings_(settings),
       interactive_(interactive),
       progress_(isatty(STDERR_FILENO) != 0, interactive) {}
 

@@ -15,6 +15,7 @@ namespace oxkcalc {
 struct Settings {
   OutputFormat format;
   bool time = false;  // report each statement's evaluation and printing time
+  std::string seed;   // for random(n): an integer's text, or empty for a fresh seed
 };
 
 class Session {
