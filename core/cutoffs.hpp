@@ -109,6 +109,15 @@ static_assert(GET_STR_DC_CUTOFF <= GET_STR_PRECOMPUTE_CUTOFF);
 inline constexpr int ODD_PRODUCT_DIRECT_MAX = 32;  // products of odd numbers with at most 32 terms are formed one limb at a time, more go to a product tree (terms, not limbs)
 inline constexpr int BIN_UIUI_TREE_CUTOFF = 24;    // binomial(n, k) of words: below k = 24 one limb of factors at a time, from 24 a product tree divided by k! (terms, not limbs)
 
+// ---- Half-GCD ----
+
+inline constexpr int HGCD_RECURSIVE_CUTOFF = 60;         // hgcd: below 60 limbs the Lehmer loop, from 60 the recursion on the high halves
+inline constexpr int MATRIX22_MUL_STRASSEN_CUTOFF = 17;  // 2x2 matrix product: seven products when both entry sizes are at least 17, else eight
+
+// The recursion needs operands it can reduce (n > n/2 + 1) whose high half
+// the Lehmer loop takes when it is below the cut-off.
+static_assert(HGCD_RECURSIVE_CUTOFF >= 3);
+
 // ---- GCD ----
 
 inline constexpr int MOD_1_ODD_CUTOFF = 22;     // gcd_1 and the symbols reduce modulo an odd limb by modexact_1_odd below 22 limbs, by mod_1 from 22

@@ -521,6 +521,40 @@ OXK_API void __oxkz_pow_ui(xkz_rec *r, const xkz_rec *b, xk_ulong_t e);
 OXK_API void __oxkz_ui_pow_ui(xkz_rec *r, xk_ulong_t b, xk_ulong_t e);
 OXK_API void __oxkz_n_pow_ui(xkz_rec *r, const xk_limb_t *bp, xk_size_t bsize, xk_ulong_t e);
 
+/* ---- Half-GCD ---- */
+
+/* A matrix of single limbs, row-major: non-negative entries, determinant 1. */
+typedef struct {
+  xk_limb_t m00, m01, m10, m11;
+} hgcd_matrix1_rec;
+
+/* A matrix of limb vectors in caller storage. Every entry is valid over size
+ * limbs (the smaller ones zero-padded) and has room for cap limbs; at least
+ * one entry has a non-zero limb at size - 1. */
+typedef struct {
+  xk_size_t cap;
+  xk_size_t size;
+  xk_limb_t *entry[2][2];
+} hgcd_matrix_rec;
+
+OXK_API int __oxkn_hgcd2(xk_limb_t ah, xk_limb_t al, xk_limb_t bh, xk_limb_t bl, hgcd_matrix1_rec *M1);
+OXK_API xk_size_t __oxkn_hgcd_mul_matrix1_vector(const hgcd_matrix1_rec *M1, xk_limb_t *rp, const xk_limb_t *ap, xk_limb_t *bp, xk_size_t n);
+OXK_API xk_size_t __oxkn_hgcd_mul_matrix1_inverse_vector(const hgcd_matrix1_rec *M1, xk_limb_t *rp, const xk_limb_t *ap, xk_limb_t *bp, xk_size_t n);
+/* Lays out the identity for n-limb operands in the 4 * ((n + 1) / 2 + 1) limbs at p. */
+OXK_API void __oxkn_hgcd_matrix_init(hgcd_matrix_rec *M, xk_size_t n, xk_limb_t *p);
+OXK_API xk_size_t __oxkn_hgcd_itch(xk_size_t n);
+OXK_API xk_size_t __oxkn_hgcd(xk_limb_t *ap, xk_limb_t *bp, xk_size_t n, hgcd_matrix_rec *M, xk_limb_t *tp);
+OXK_API xk_size_t __oxkn_hgcd_lehmer(xk_limb_t *ap, xk_limb_t *bp, xk_size_t n, hgcd_matrix_rec *M, xk_limb_t *tp);
+OXK_API xk_size_t __oxkn_hgcd_matrix_adjust(const hgcd_matrix_rec *M, xk_size_t n, xk_limb_t *ap, xk_limb_t *bp, xk_size_t p, xk_limb_t *tp);
+OXK_API void __oxkn_hgcd_matrix_mul(hgcd_matrix_rec *M, const hgcd_matrix_rec *M1, xk_limb_t *tp);
+OXK_API void __oxkn_matrix22_mul(xk_limb_t *r0, xk_limb_t *r1, xk_limb_t *r2, xk_limb_t *r3, xk_size_t rn,
+                                 const xk_limb_t *m0, const xk_limb_t *m1, const xk_limb_t *m2, const xk_limb_t *m3,
+                                 xk_size_t mn, xk_limb_t *tp);
+OXK_API void __oxkn_matrix22_mul_strassen(xk_limb_t *r0, xk_limb_t *r1, xk_limb_t *r2, xk_limb_t *r3, xk_size_t rn,
+                                          const xk_limb_t *m0, const xk_limb_t *m1, const xk_limb_t *m2,
+                                          const xk_limb_t *m3, xk_size_t mn, xk_limb_t *tp);
+OXK_API xk_size_t __oxkn_matrix22_mul_itch(xk_size_t rn, xk_size_t mn);
+
 /* ---- GCD, extended GCD, symbols and factor removal ---------------------- */
 
 /* Limb vectors. gcd and gcdext destroy both operands; V (B) must be
@@ -686,6 +720,56 @@ OXK_API void __oxkf_urandomb(xkf_rec *f, oxk_rand_rec *state, xk_bitcount_t nbit
 /* Legacy: a long-run mantissa of up to |max_size| limbs with the sign of
  * max_size and an exponent in [-|max_exp|, |max_exp|]. */
 OXK_API void __oxkf_random2(xkf_rec *f, xk_size_t max_size, xk_exponent_t max_exp);
+
+/* ---- Rationals ----------------------------------------------------------- */
+
+/* Results are canonical (denominator > 0, parts coprime, zero as 0/1) when
+ * the operands are; set_num, set_den, set_si, set_ui and set_str store the
+ * parts as given, and canonicalize reduces them. Any destination may be
+ * any source. */
+OXK_API void __oxkq_init(xkq_rec *q);
+OXK_API void __oxkq_inits(xkq_rec *q, ...);
+OXK_API void __oxkq_clear(xkq_rec *q);
+OXK_API void __oxkq_clears(xkq_rec *q, ...);
+
+OXK_API void __oxkq_set(xkq_rec *q, const xkq_rec *a);
+OXK_API void __oxkq_set_z(xkq_rec *q, const xkz_rec *z);
+OXK_API void __oxkq_set_num(xkq_rec *q, const xkz_rec *z);
+OXK_API void __oxkq_set_den(xkq_rec *q, const xkz_rec *z);
+OXK_API void __oxkq_get_num(xkz_rec *z, const xkq_rec *q);
+OXK_API void __oxkq_get_den(xkz_rec *z, const xkq_rec *q);
+OXK_API void __oxkq_set_si(xkq_rec *q, xk_slong_t n, xk_ulong_t d);
+OXK_API void __oxkq_set_ui(xkq_rec *q, xk_ulong_t n, xk_ulong_t d);
+OXK_API void __oxkq_canonicalize(xkq_rec *q);
+OXK_API void __oxkq_swap(xkq_rec *a, xkq_rec *b);
+
+OXK_API void __oxkq_neg(xkq_rec *q, const xkq_rec *a);
+OXK_API void __oxkq_abs(xkq_rec *q, const xkq_rec *a);
+OXK_API void __oxkq_inv(xkq_rec *q, const xkq_rec *a);
+OXK_API void __oxkq_add(xkq_rec *q, const xkq_rec *a, const xkq_rec *b);
+OXK_API void __oxkq_sub(xkq_rec *q, const xkq_rec *a, const xkq_rec *b);
+OXK_API void __oxkq_mul(xkq_rec *q, const xkq_rec *a, const xkq_rec *b);
+OXK_API void __oxkq_div(xkq_rec *q, const xkq_rec *a, const xkq_rec *b);
+OXK_API void __oxkq_mul_2exp(xkq_rec *q, const xkq_rec *a, xk_bitcount_t n);
+OXK_API void __oxkq_div_2exp(xkq_rec *q, const xkq_rec *a, xk_bitcount_t n);
+
+/* Only the sign of a comparison is the answer. */
+OXK_API int __oxkq_cmp(const xkq_rec *a, const xkq_rec *b);
+OXK_API int __oxkq_cmp_ui(const xkq_rec *a, xk_ulong_t n, xk_ulong_t d);
+OXK_API int __oxkq_cmp_si(const xkq_rec *a, xk_slong_t n, xk_ulong_t d);
+OXK_API int __oxkq_equal(const xkq_rec *a, const xkq_rec *b);
+
+/* get_d truncates toward zero; set_d is exact. */
+OXK_API double __oxkq_get_d(const xkq_rec *a);
+OXK_API void __oxkq_set_d(xkq_rec *q, double d);
+
+/* Text: the numerator, then "/" and the denominator unless that is 1; the
+ * bases are those of the integer text functions. A malformed text leaves q
+ * unchanged. */
+OXK_API char *__oxkq_get_str(char *str, int base, const xkq_rec *q);
+OXK_API int __oxkq_set_str(xkq_rec *q, const char *str, int base);
+OXK_API size_t __oxkq_out_str(FILE *stream, int base, const xkq_rec *q);
+OXK_API size_t __oxkq_inp_str(xkq_rec *q, FILE *stream, int base);
 
 #ifdef __cplusplus
 }
