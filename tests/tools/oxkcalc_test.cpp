@@ -164,6 +164,20 @@ const std::vector<Row> expression_rows = {
     {{"-x", "1 << 64"}, "10000000000000000\n"},
     {{"--binary", "5", "-5"}, "101\n-101\n"},
     {{"--base", "2", "0"}, "0\n"},
+    // Exact division with --mode=rat: fractions in lowest terms, integral
+    // results as integers; the other operators still want integers.
+    {{"--mode=rat", "1/3 + 1/6", "6/3", "-7/2", "7/-2", "2**-2", "(-2)**-3", "(2/3)**-2", "1/2 < 2/3",
+      "1/2 == 2/4", "abs(-1/2)", "min(1/2, 1/3, 1)", "int(-7/2)", "7 % 3"},
+     "1/2\n2\n-7/2\n-7/2\n1/4\n-1/8\n9/4\n1\n1\n1/2\n1/3\n-3\n1\n"},
+    {{"--mode", "rat", "x = 1/3; x * 3", "-(1/2)", "_ + 1/2"}, "1\n-1/2\n0\n"},
+    // rat() and int() convert in any mode.
+    {{"rat(1, 3) + rat(1, 6)", "7/2", "rat(7, 2) * 2", "rat(3)", "int(rat(22, 7))", "rat(1, 2) ** -1",
+      "rat(-1, -3)", "rat(2, -4)", "max(rat(1, 2), 0)", "int(-5)"},
+     "1/2\n3\n7\n3\n3\n2\n1/3\n-1/2\n1/2\n-5\n"},
+    {{"--hex", "--mode=rat", "255/256"}, "ff/100\n"},
+    {{"--summary=3", "--mode=rat", "(2**100 + 1)/3**70"},
+     "126...377 (31 digits)/250...849 (34 digits)\n"},
+    {{"--digits", "--mode=rat", "1/3**100"}, "1/48\n"},
     // Digit counts in the output base, without the sign.
     {{"--digits", "1 << 1000", "-12345", "0"}, "302\n5\n1\n"},
     {{"--digits", "--hex", "255", "1 << 64"}, "2\n17\n"},
@@ -236,7 +250,19 @@ const std::vector<ErrorRow> error_rows = {
      "--base=N for the output)\n",
      1},
     // Powers and factorials refused before the library sees them.
-    {{"2 ** -1"}, "oxkcalc: column 3: negative exponent\n", 1},
+    {{"2 ** -1"}, "oxkcalc: column 3: negative exponent (--mode=rat gives a fraction)\n", 1},
+    // Fractions where integers are wanted.
+    {{"--mode=rat", "1/0"}, "oxkcalc: column 2: division by zero\n", 1},
+    {{"--mode=rat", "0**-1"}, "oxkcalc: column 2: division by zero\n", 1},
+    {{"rat(1, 0)"}, "oxkcalc: column 1: division by zero\n", 1},
+    {{"--mode=rat", "(1/2) % 3"},
+     "oxkcalc: column 7: this needs an integer, not a fraction (int(x) truncates one)\n", 1},
+    {{"--mode=rat", "gcd(1/2, 4)"},
+     "oxkcalc: column 1: this needs an integer, not a fraction (int(x) truncates one)\n", 1},
+    {{"--mode=rat", "~(1/2)"},
+     "oxkcalc: column 1: this needs an integer, not a fraction (int(x) truncates one)\n", 1},
+    {{"--mode=rat", "2 ** (1/2)"}, "oxkcalc: column 3: the exponent must be an integer\n", 1},
+    {{"min(gcdext(1, 2))"}, "oxkcalc: column 1: a list of values is no operand\n", 1},
     {{"2 ** (1 << 32)"}, "oxkcalc: column 3: result too large\n", 1},
     {{"3**4294967295"}, "oxkcalc: column 2: result too large\n", 1},
     {{"(-7)!"}, "oxkcalc: column 5: factorial of a negative number\n", 1},
@@ -283,6 +309,8 @@ const std::vector<ErrorRow> error_rows = {
     {{"--base"}, "oxkcalc: --base needs a value\n", 2},
     {{"--summary=0", "5"}, "oxkcalc: --summary takes a digit count from 1, not '0'\n", 2},
     {{"--frobnicate"}, "oxkcalc: unknown option '--frobnicate'\n", 2},
+    {{"--mode=float", "1"}, "oxkcalc: --mode takes int or rat, not 'float'\n", 2},
+    {{"--mode"}, "oxkcalc: --mode needs a value\n", 2},
     {{"--seed=abc", "1"}, "oxkcalc: --seed takes an integer, not 'abc'\n", 2},
     {{"--seed=", "1"}, "oxkcalc: --seed takes an integer, not ''\n", 2},
     {{"--seed"}, "oxkcalc: --seed needs a value\n", 2},
@@ -486,6 +514,18 @@ TEST(LargeResults, PowersFactorialsBinomialsAndFibonacciNumbersMatchTheirResidue
     return a;
   });
   EXPECT_EQ(run({"--digits", "3**1000000", "-(3**1000000)"}).out, "477122\n477122\n");
+}
+
+// Long sums and products of fractions that telescope: the sum of
+// 1/(k(k+1)) for k = 1..n is n/(n+1), the product of 1 - 1/k^2 for
+// k = 2..n is (n+1)/(2n); every partial result is reduced on the way.
+TEST(LargeResults, TelescopingFractionsReduceToLowestTerms) {
+  std::string sum = "0", product = "1";
+  for (int k = 1; k <= 600; ++k) sum += " + 1/(" + std::to_string(k) + "*" + std::to_string(k + 1) + ")";
+  for (int k = 2; k <= 600; ++k) product += " * (1 - 1/" + std::to_string(k) + "**2)";
+  Outcome o = run({"--mode=rat", sum, product});
+  EXPECT_EQ(o.out, "600/601\n601/1200\n");
+  EXPECT_EQ(o.status, 0) << o.err;
 }
 
 TEST(LargeResults, SummaryShowsEdgesAndDigitCount) {

@@ -1,9 +1,9 @@
 // The evaluator: walks a syntax tree, keeps the variables and the previous
 // result (the variable _), and performs every operation through the
-// library. Operations that the library would abort on (a zero divisor, a
-// result beyond the largest integer record) are refused with an error first.
+// library's integer and rational functions.
 #pragma once
 
+#include "functions.hpp"
 #include "parser.hpp"
 #include "value.hpp"
 
@@ -15,24 +15,12 @@
 
 namespace oxkcalc {
 
-// The Mersenne Twister state behind random(n), seeded once per session.
-class RandomState {
- public:
-  // seed: the text of an integer in the prefixes of literals (checked by
-  // the caller), or empty for a seed from the system's entropy source.
-  explicit RandomState(const std::string& seed);
-  ~RandomState() { __oxk_randclear(&state_); }
-  RandomState(const RandomState&) = delete;
-  RandomState& operator=(const RandomState&) = delete;
-  oxk_rand_rec* get() { return &state_; }
-
- private:
-  oxk_rand_rec state_;
-};
-
 class Evaluator {
  public:
-  explicit Evaluator(const std::string& seed) : random_(seed) {}
+  // seed: for random(n), as RandomState takes it; exact_division: '/' on
+  // integers gives fractions (--mode=rat).
+  Evaluator(const std::string& seed, bool exact_division)
+      : random_(seed), exact_division_(exact_division) {}
 
   struct Result {
     Value value;
@@ -50,6 +38,7 @@ class Evaluator {
 
   std::map<std::string, Value, std::less<>> vars_;
   RandomState random_;
+  bool exact_division_;
 };
 
 // A note on a statement that is valid but likely not what was meant.
@@ -61,8 +50,5 @@ struct Hint {
 // The first use of '^' on two literals in n, whose exclusive or differs from
 // the power that the writer probably wanted.
 std::optional<Hint> xor_hint(const Node& n);
-
-// The largest integer record the library can hold, in limbs.
-constexpr std::uint64_t max_record_limbs = 134217727;
 
 }  // namespace oxkcalc

@@ -8,10 +8,10 @@
 namespace oxkcalc {
 namespace {
 
-std::string integer_text(const Integer& z, int base) {
+std::string integer_text(const xkz_rec* z, int base) {
   // The writer needs sizeinbase + 2 bytes: the digits, a sign and the NUL.
-  std::vector<char> buf(__oxkz_sizeinbase(z.get(), base) + 2);
-  __oxkz_get_str(buf.data(), base, z.get());
+  std::vector<char> buf(__oxkz_sizeinbase(z, base) + 2);
+  __oxkz_get_str(buf.data(), base, z);
   return std::string(buf.data());
 }
 
@@ -28,10 +28,11 @@ std::string shorten(std::string text, const OutputFormat& fmt) {
 }  // namespace
 
 std::string format_value(const Value& v, const OutputFormat& fmt) {
-  if (const auto* z = std::get_if<Integer>(&v)) return shorten(integer_text(*z, fmt.base), fmt);
+  auto part = [&](const xkz_rec* z) { return shorten(integer_text(z, fmt.base), fmt); };
+  if (const auto* z = std::get_if<Integer>(&v)) return part(z->get());
+  if (const auto* q = std::get_if<Rational>(&v)) return part(q->num()) + "/" + part(q->den());
   std::string text;
-  for (const Integer& z : std::get<Tuple>(v).items)
-    text += (text.empty() ? "" : ", ") + shorten(integer_text(z, fmt.base), fmt);
+  for (const Integer& z : std::get<Tuple>(v).items) text += (text.empty() ? "" : ", ") + part(z.get());
   return text;
 }
 

@@ -1,6 +1,7 @@
 // The text of a result: in full in any base from 2 to 62, or, for long
 // results, shortened to the first and last digits and the digit count, or
-// only that count. A list prints its items in turn, separated by ", ".
+// only that count. A fraction prints as its numerator and denominator in
+// that form, n/d; a list prints its items in turn, separated by ", ".
 #pragma once
 
 #include "value.hpp"

@@ -42,6 +42,24 @@ bool valid_integer(const std::string& text) {
   return ok;
 }
 
+// --name VALUE or --name=VALUE.
+bool option_with_value(std::string_view arg, std::string_view name) {
+  return arg == name || (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=');
+}
+
+// The value of such an option, from after '=' or from the next argument
+// (which it consumes); false when there is none.
+bool take_value(std::string_view arg, int& i, int argc, char** argv, std::string_view& value) {
+  std::size_t eq = arg.find('=');
+  if (eq != std::string_view::npos) {
+    value = arg.substr(eq + 1);
+    return true;
+  }
+  if (i + 1 == argc) return false;
+  value = argv[++i];
+  return true;
+}
+
 // An argument is an option when it starts with "-" and a letter or a second
 // "-"; otherwise (-5, -(x), - 3) it is an expression.
 bool looks_like_option(std::string_view arg) {
@@ -81,30 +99,26 @@ int main(int argc, char** argv) {
       fmt.base = 16;
     } else if (arg == "--binary") {
       fmt.base = 2;
-    } else if (arg == "--base" || arg.starts_with("--base=")) {
+    } else if (option_with_value(arg, "--base")) {
       std::string_view value;
-      if (arg == "--base") {
-        if (i + 1 == argc) return usage_error("--base needs a value");
-        value = argv[++i];
-      } else {
-        value = arg.substr(7);
-      }
+      if (!take_value(arg, i, argc, argv, value)) return usage_error("--base needs a value");
       if (!parse_count(value, 2, 62, v))
         return usage_error("the base must be 2 to 62, not '" + std::string(value) + "'");
       fmt.base = static_cast<int>(v);
     } else if (arg == "-s" || arg == "--summary") {
       fmt.edge = 10;
-    } else if (arg == "--seed" || arg.starts_with("--seed=")) {
-      std::string value;
-      if (arg == "--seed") {
-        if (i + 1 == argc) return usage_error("--seed needs a value");
-        value = argv[++i];
-      } else {
-        value = arg.substr(7);
-      }
-      if (!valid_integer(value))
-        return usage_error("--seed takes an integer, not '" + value + "'");
+    } else if (option_with_value(arg, "--seed")) {
+      std::string_view value;
+      if (!take_value(arg, i, argc, argv, value)) return usage_error("--seed needs a value");
+      if (!valid_integer(std::string(value)))
+        return usage_error("--seed takes an integer, not '" + std::string(value) + "'");
       settings.seed = value;
+    } else if (option_with_value(arg, "--mode")) {
+      std::string_view value;
+      if (!take_value(arg, i, argc, argv, value)) return usage_error("--mode needs a value");
+      if (value != "int" && value != "rat")
+        return usage_error("--mode takes int or rat, not '" + std::string(value) + "'");
+      settings.exact_division = value == "rat";
     } else if (arg == "--digits") {
       fmt.count_digits = true;
     } else if (arg == "--time") {
