@@ -25,7 +25,6 @@ Value fn_abs(const Call& c) {
 // rat(x, y) = x / y exactly, in any mode; rat(x) = x.
 Value fn_rat(const Call& c) {
   if (c.args.size() == 1) return simplest(to_rational(c.args[0], c.column));
-  if (compare(c.args[1], Integer(), c.column) == 0) throw CalcError(c.column, "division by zero");
   return binary_value(Tok::Slash, c.args[0], c.args[1], c.column, true);
 }
 
@@ -196,8 +195,8 @@ constexpr Builtin builtins[] = {
     {"fac", 1, 1, fn_fac},
     {"fib", 1, 1, fn_fib},
     {"gcd", 1, any_count, fn_gcd_lcm<false>},
-    {"int", 1, 1, fn_int},
     {"gcdext", 2, 2, fn_gcdext},
+    {"int", 1, 1, fn_int},
     {"invert", 2, 2, fn_invert},
     {"jacobi", 2, 2, fn_jacobi},
     {"kronecker", 2, 2, fn_kronecker},
@@ -239,7 +238,8 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
 const Integer& Call::integer(std::size_t i) const { return as_integer(args[i], column); }
 
 const Value& Call::number(std::size_t i) const {
-  if (std::holds_alternative<Tuple>(args[i])) as_integer(args[i], column);  // the error for lists
+  // as_integer raises the one error for a list.
+  if (std::holds_alternative<Tuple>(args[i])) as_integer(args[i], column);
   return args[i];
 }
 

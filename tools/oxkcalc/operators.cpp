@@ -189,6 +189,8 @@ Integer integer_unary(Tok op, const Integer& a, int column) {
 
 bool is_fraction(const Value& v) { return std::holds_alternative<Rational>(v); }
 
+constexpr const char* fraction_error = "this needs an integer, not a fraction (int(x) truncates one)";
+
 // q ** e for an integer e: the parts, coprime, stay coprime; a negative e
 // turns the fraction over.
 Value rational_power(const Rational& q, const Integer& e, int column) {
@@ -219,14 +221,10 @@ Value rational_op(Tok op, const Value& av, const Value& bv, int column) {
     return rational_power(to_rational(av, column), as_integer(bv, column), column);
   }
   Rational a = to_rational(av, column), b = to_rational(bv, column), r;
-  switch (op) {
-    case Tok::Plus: case Tok::Minus: case Tok::Star: case Tok::Slash:
-      // Each part of the result has at most the limbs of all four parts.
-      check_limbs(a.limbs() + b.limbs() + 1, column);
-      break;
-    default:
-      break;
-  }
+  // Each part of a sum, difference, product or quotient has at most the
+  // limbs of all four parts.
+  if (op == Tok::Plus || op == Tok::Minus || op == Tok::Star || op == Tok::Slash)
+    check_limbs(a.limbs() + b.limbs() + 1, column);
   switch (op) {
     case Tok::Plus:
       __oxkq_add(r.get(), a.get(), b.get());
@@ -247,18 +245,16 @@ Value rational_op(Tok op, const Value& av, const Value& bv, int column) {
       return truth;
     }
     default:
-      throw CalcError(column, "this needs an integer, not a fraction (int(x) truncates one)");
+      throw CalcError(column, fraction_error);
   }
   return simplest(std::move(r));
 }
-
 
 }  // namespace
 
 const Integer& as_integer(const Value& v, int column) {
   if (const auto* z = std::get_if<Integer>(&v)) return *z;
-  if (std::holds_alternative<Rational>(v))
-    throw CalcError(column, "this needs an integer, not a fraction (int(x) truncates one)");
+  if (is_fraction(v)) throw CalcError(column, fraction_error);
   throw CalcError(column, "a list of values is no operand");
 }
 
@@ -288,7 +284,6 @@ Value binary_value(Tok op, const Value& a, const Value& b, int column, bool exac
   if (exact_division && !exact) {
     const Integer& y = as_integer(b, column);
     exact = op == Tok::Slash || (op == Tok::Power && y.sign() < 0);
-    if (op == Tok::Slash && y.sign() == 0) throw CalcError(column, "division by zero");
   }
   if (exact) return rational_op(op, a, b, column);
   return integer_op(op, as_integer(a, column), as_integer(b, column), column);
@@ -298,8 +293,7 @@ Value unary_value(Tok op, const Value& a, int column) {
   if (const auto* q = std::get_if<Rational>(&a)) {
     if (op == Tok::Plus) return *q;
     Rational r;
-    if (op != Tok::Minus)
-      throw CalcError(column, "this needs an integer, not a fraction (int(x) truncates one)");
+    if (op != Tok::Minus) throw CalcError(column, fraction_error);
     __oxkq_neg(r.get(), q->get());
     return r;
   }

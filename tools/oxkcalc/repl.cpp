@@ -106,8 +106,9 @@ int Session::run_stream(std::FILE* in) {
   std::string line;
   bool failed = false;
   for (unsigned long number = 1;; ++number) {
-    interrupt::clear();
     LineReader::Status status = reader->read(line);
+    // A Ctrl-C before the line was entered belonged to the prompt.
+    interrupt::clear();
     if (status == LineReader::Status::End) break;
     if (status == LineReader::Status::Interrupted) continue;
     if (!blank(line)) reader->remember(line);
