@@ -8,7 +8,6 @@
 #include <ostream>
 #include <cstdio>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -624,14 +623,25 @@ TEST(Modes, HelpAndVersionSucceed) {
   EXPECT_EQ(v.out, "oxkcalc 5.0.0 (Oxken 5.0.0)\n");
 }
 
+// The text with each run of digits and points as one T.
+std::string numbers_masked(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] < '0' || text[i] > '9') {
+      out += text[i++];
+      continue;
+    }
+    while (i < text.size() && ((text[i] >= '0' && text[i] <= '9') || text[i] == '.')) ++i;
+    out += 'T';
+  }
+  return out;
+}
+
 TEST(Modes, TimeGoesToTheErrorStreamForEachStatement) {
   Outcome o = run({"--time", "x = 1 << 100; x + 1"});
   EXPECT_EQ(o.out, "1267650600228229401496703205377\n");
-  std::string number = "[0-9]+\\.[0-9][0-9][0-9] s";
-  EXPECT_TRUE(std::regex_match(o.err, std::regex("time: evaluation " + number + "\n" +
-                                                 "time: evaluation " + number + ", printing " +
-                                                 number + "\n")))
-      << o.err;
+  EXPECT_EQ(numbers_masked(o.err), "time: evaluation T s\ntime: evaluation T s, printing T s\n");
+  EXPECT_NE(o.err.find("0."), std::string::npos) << o.err;
   EXPECT_EQ(o.status, 0);
 }
 

@@ -1,5 +1,8 @@
-// The two line readers. Both see Ctrl-C as a read that the SIGINT handler
-// interrupted (EINTR), and drop what was typed.
+// The two line readers. The plain one sees Ctrl-C as a read that the SIGINT
+// handler interrupted (EINTR), the terminal having dropped what was typed.
+// The editing one reads Ctrl-C as a key: with the terminal's signal keys
+// off while it edits, a Ctrl-C typed between two of its reads is not lost;
+// Ctrl-Z, a key too then, suspends the program as the terminal would.
 #include "input.hpp"
 
 #include <cerrno>
@@ -8,6 +11,7 @@
 #include <unistd.h>
 
 #ifdef OXKCALC_LIBEDIT
+#include <csignal>
 #include <histedit.h>
 #endif
 
@@ -76,6 +80,12 @@ class EditReader : public LineReader {
     el_ = el_init("oxkcalc", in, stdout, stderr);
     el_set(el_, EL_EDITOR, "emacs");
     el_set(el_, EL_PROMPT, &EditReader::prompt);
+    el_set(el_, EL_CLIENTDATA, this);
+    el_set(el_, EL_SETTY, "-d", "-isig", nullptr);
+    el_set(el_, EL_ADDFN, "oxkcalc-discard", "discard the line", &EditReader::discard);
+    el_set(el_, EL_BIND, "^C", "oxkcalc-discard", nullptr);
+    el_set(el_, EL_ADDFN, "oxkcalc-suspend", "suspend the program", &EditReader::suspend);
+    el_set(el_, EL_BIND, "^Z", "oxkcalc-suspend", nullptr);
     history_ = history_init();
     history(history_, &event_, H_SETSIZE, 1000);
     history(history_, &event_, H_SETUNIQUE, 1);
@@ -90,7 +100,12 @@ class EditReader : public LineReader {
 
   Status read(std::string& line) override {
     int count = 0;
+    discarded_ = false;
     const char* text = el_gets(el_, &count);
+    if (discarded_) {
+      std::fputs("^C\n", stdout);  // as the terminal echoes it in the plain reader
+      return Status::Interrupted;
+    }
     if (!text) {
       if (count < 0 && errno == EINTR) {
         std::fputs("\n", stdout);
@@ -114,10 +129,28 @@ class EditReader : public LineReader {
     return text;
   }
 
+  // Ctrl-C: ends the line as Enter would, and marks it to be dropped.
+  static unsigned char discard(EditLine* el, int) {
+    void* self = nullptr;
+    el_get(el, EL_CLIENTDATA, &self);
+    static_cast<EditReader*>(self)->discarded_ = true;
+    return CC_NEWLINE;
+  }
+
+  // Ctrl-Z: the terminal back in its usual mode while stopped, the line
+  // drawn again after.
+  static unsigned char suspend(EditLine* el, int) {
+    el_set(el, EL_PREP_TERM, 0);
+    raise(SIGTSTP);
+    el_set(el, EL_PREP_TERM, 1);
+    return CC_REDISPLAY;
+  }
+
   std::string file_;
   EditLine* el_;
   History* history_;
   HistEvent event_;
+  bool discarded_ = false;
 };
 #endif
 
