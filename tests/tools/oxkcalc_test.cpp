@@ -656,28 +656,38 @@ const std::string enter = "\r", ctrl_c = "\x03", ctrl_d = "\x04", up = "\x1b[A",
 // A result line as it shows on the terminal, whose output turns \n into \r\n.
 std::string shown(const std::string& value) { return "\r\n" + value + "\r\n"; }
 
+// Waits for text, then, where the calculator edits lines, until the editor
+// has the terminal: the keys typed next are read as keys.
+::testing::AssertionResult ready(Terminal& t, const std::string& text = "> ") {
+  if (!t.wait_for(text)) return ::testing::AssertionFailure() << "no " << text << " in\n" << t.transcript();
+#ifdef OXKCALC_LIBEDIT
+  if (!t.wait_for_raw_mode()) return ::testing::AssertionFailure() << "the editor never took the terminal";
+#endif
+  return ::testing::AssertionSuccess();
+}
+
 #ifdef OXKCALC_LIBEDIT
 TEST(Terminal, LinesAreEditedAndRecalledAcrossSessions) {
   TempDir home;
   {
     Terminal t({}, home.path);
-    ASSERT_TRUE(t.wait_for("> "));
+    ASSERT_TRUE(ready(t));
     t.type("6 * 7" + enter);
-    ASSERT_TRUE(t.wait_for(shown("42"))) << t.transcript();
+    ASSERT_TRUE(ready(t, shown("42") + "> "));
     // Typed "12", cursor left, "+" in between.
     t.type("12" + left + "+" + enter);
-    ASSERT_TRUE(t.wait_for(shown("3") + "> ")) << t.transcript();
+    ASSERT_TRUE(ready(t, shown("3") + "> "));
     t.type(ctrl_d);
     Outcome o = t.finish();
-    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.status, 0) << o.err << "\n" << o.out;
   }
   // The history file sits in the state folder, and the next session
   // recalls its lines: two steps up is 6 * 7.
   std::string state = home.path + "/state";
   Terminal t({}, home.path, {"XDG_STATE_HOME=" + state});
-  ASSERT_TRUE(t.wait_for("> "));
+  ASSERT_TRUE(ready(t));
   t.type("1 + 9" + enter);  // recorded under the new state folder
-  ASSERT_TRUE(t.wait_for(shown("10") + "> ")) << t.transcript();
+  ASSERT_TRUE(ready(t, shown("10") + "> "));
   t.type(ctrl_d);
   EXPECT_EQ(t.finish().status, 0);
   FILE* f = std::fopen((state + "/oxkcalc/history").c_str(), "r");
@@ -685,9 +695,9 @@ TEST(Terminal, LinesAreEditedAndRecalledAcrossSessions) {
   std::fclose(f);
 
   Terminal again({}, home.path);
-  ASSERT_TRUE(again.wait_for("> "));
+  ASSERT_TRUE(ready(again));
   again.type(up + up + enter);
-  EXPECT_TRUE(again.wait_for(shown("42") + "> ")) << again.transcript();
+  EXPECT_TRUE(ready(again, shown("42") + "> "));
   again.type("quit" + enter);
   EXPECT_EQ(again.finish().status, 0);
 }
@@ -696,20 +706,20 @@ TEST(Terminal, LinesAreEditedAndRecalledAcrossSessions) {
 TEST(Terminal, CtrlCDiscardsTheLineAndCtrlDEnds) {
   TempDir home;
   Terminal t({}, home.path);
-  ASSERT_TRUE(t.wait_for("> "));
+  ASSERT_TRUE(ready(t));
   t.type("1 + ");
   ASSERT_TRUE(t.wait_for("1 + "));
   t.type(ctrl_c);
-  ASSERT_TRUE(t.wait_for("> "));
+  ASSERT_TRUE(ready(t));
   t.type("5" + enter);
   ASSERT_TRUE(t.wait_for(shown("5"))) << t.transcript();
   t.type("1 / 0" + enter);
   ASSERT_TRUE(t.wait_for("oxkcalc: column 3: division by zero\r\n")) << t.transcript();
-  ASSERT_TRUE(t.wait_for("> "));
+  ASSERT_TRUE(ready(t));
   t.type(ctrl_d);
   Outcome o = t.finish();
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_EQ(o.out.find("6"), std::string::npos) << o.out;
+  EXPECT_EQ(o.out.find(shown("6")), std::string::npos) << o.out;
 }
 
 // x = 2^1000000, then a product of 60 factors x: a computation of several
@@ -717,7 +727,7 @@ TEST(Terminal, CtrlCDiscardsTheLineAndCtrlDEnds) {
 TEST(Terminal, CtrlCStopsALongComputationBetweenTwoSteps) {
   TempDir home;
   Terminal t({}, home.path);
-  ASSERT_TRUE(t.wait_for("> "));
+  ASSERT_TRUE(ready(t));
   std::string product = "x";
   for (int i = 1; i < 60; ++i) product += "*x";
   t.type("x = 1 << 1000000; " + product + enter);
@@ -726,7 +736,7 @@ TEST(Terminal, CtrlCStopsALongComputationBetweenTwoSteps) {
   ASSERT_TRUE(t.wait_for("oxkcalc: interrupted\r\n")) << t.transcript();
   // The session goes on, with the variable that the line had set.
   t.type("bits(x)" + enter);
-  ASSERT_TRUE(t.wait_for(shown("1000001") + "> ")) << t.transcript();
+  ASSERT_TRUE(ready(t, shown("1000001") + "> "));
   t.type(ctrl_d);
   EXPECT_EQ(t.finish().status, 0);
 }
@@ -737,7 +747,7 @@ TEST(Terminal, CtrlCStopsALongComputationBetweenTwoSteps) {
 TEST(Terminal, SecondCtrlCInsideOneStepEndsTheProgram) {
   TempDir home;
   Terminal t({}, home.path);
-  ASSERT_TRUE(t.wait_for("> "));
+  ASSERT_TRUE(ready(t));
   t.type("x = (1 << 300000000) - 1; y = x * x" + enter);
   ASSERT_TRUE(t.wait_for("oxkcalc: computing, ")) << t.transcript();
   t.type(ctrl_c);

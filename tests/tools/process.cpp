@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdexcept>
+#include <termios.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -185,6 +186,17 @@ bool Terminal::wait_for(const std::string& text, double seconds) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     read_some(50);
   }
+}
+
+bool Terminal::wait_for_raw_mode(double seconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  termios mode;
+  // The master's terminal attributes are the slave's.
+  while (tcgetattr(master_, &mode) == 0 && (mode.c_lflag & ICANON)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    read_some(10);
+  }
+  return true;
 }
 
 Outcome Terminal::finish(double seconds) {

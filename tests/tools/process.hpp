@@ -39,6 +39,10 @@ class Terminal {
   // Reads until text shows after the end of the previous match; false when
   // it has not after the given seconds.
   bool wait_for(const std::string& text, double seconds = 20);
+  // Waits until the terminal leaves canonical mode, as a line editor puts
+  // it while it reads: a key typed before may be read in the old mode (an
+  // end-of-file key there is lost in the switch). False after the seconds.
+  bool wait_for_raw_mode(double seconds = 20);
   // Waits for the child to end; out is the whole transcript.
   Outcome finish(double seconds = 20);
   const std::string& transcript() const { return transcript_; }
