@@ -30,20 +30,16 @@ void fac_ui(benchmark::State &state) {
 }
 BENCHMARK(fac_ui)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// The word binomial on both sides of the switch to the product tree, and at the compared size.
+// The word binomial on both sides of its switches to the product tree (k = 24)
+// and to the prime factorisation (k = n/32), and at the compared size.
 void bin_uiui(benchmark::State &state) {
   const auto n = static_cast<xk_ulong_t>(state.range(0)), k = static_cast<xk_ulong_t>(state.range(1));
   run(state, [n, k](xkz_rec *r) { __oxkz_bin_uiui(r, n, k); });
 }
 BENCHMARK(bin_uiui)
-    ->Args({1000000, 16})->Args({1000000, 23})->Args({1000000, 24})->Args({1000000, 32})
-    ->Args({1000000, 40})
-    ->Args({1000000, 47})
-    ->Args({1000000, 48})
-    ->Args({0xFFFFFFFF, 16})->Args({0xFFFFFFFF, 23})->Args({0xFFFFFFFF, 24})->Args({0xFFFFFFFF, 32})
-    ->Args({0xFFFFFFFF, 40})
-    ->Args({0xFFFFFFFF, 47})
-    ->Args({0xFFFFFFFF, 48})
+    ->ArgsProduct({{1000000, 0xFFFFFFFF}, {16, 23, 24, 32, 48}})
+    ->Args({1000000, 31249})
+    ->Args({1000000, 31250})
     ->Args({1000000, 500000})
     ->Unit(benchmark::kMicrosecond);
 

@@ -104,10 +104,12 @@ inline constexpr int SET_STR_DC_CUTOFF = 587;          // dc_set_str: pieces bel
 // The basecase of get_str takes every piece the divide and conquer hands it.
 static_assert(GET_STR_DC_CUTOFF <= GET_STR_PRECOMPUTE_CUTOFF);
 
-// ---- Factorials ----
+// ---- Factorials and binomials ----
 
 inline constexpr int ODD_PRODUCT_DIRECT_MAX = 32;  // products of odd numbers with at most 32 terms are formed one limb at a time, more go to a product tree (terms, not limbs)
-inline constexpr int BIN_UIUI_TREE_CUTOFF = 24;    // binomial(n, k) of words: below k = 24 one limb of factors at a time, from 24 a product tree divided by k! (terms, not limbs)
+inline constexpr unsigned BIN_PRIME_MAX = 1u << 24;  // binomial(n, k) of words, k past the tree cut-off: n up to 2^24 with k >= n/2^BIN_PRIME_K_SHIFT from the prime factorisation (a sieve to n)
+inline constexpr int BIN_PRIME_K_SHIFT = 5;          // see BIN_PRIME_MAX
+inline constexpr int BIN_TREE_CUTOFF = 24;         // binomial(n, k): below k = 24 a few factors at a time, from 24 a product tree divided by k! (terms, not limbs)
 
 // ---- Half-GCD ----
 

@@ -1,6 +1,6 @@
 // n! by its odd part. With C_i the product of the odd numbers in
-// (n/2^i, n/2^(i-1)], every odd number up to n/2^(i-1) is counted once in each
-// of C_1 ... C_i, so
+// (n/2^i, n/2^(i-1)], an odd m of C_i divides n! once for each of m, 2m, ...,
+// 2^(i-1)·m <= n, so
 //   n! = 2^(n - popcount(n)) · prod_i C_i^i.
 // The powers C_i^i are grouped by the binary digits of i: with r_j the product
 // of C_i^(i/j) over the i with i/j odd, the odd part is r_1 · (r_2 · (r_4 · ...)^2)^2,
@@ -71,7 +71,6 @@ class Stack {
   Stack(const Stack &) = delete;
   Stack &operator=(const Stack &) = delete;
   xkz_rec *operator[](int i) { return &e_[i]; }
-  int size() const { return count_; }
 
   // A bit count for init2, capped at the record limit (a larger product grows
   // through the product routines, which stop at the limit).
@@ -113,9 +112,11 @@ void odd_product(xk_ulong_t low, xk_ulong_t high, Stack &stack) {
     return ap_product_small(stack[0], low, 2, count, group);
 
   // 2^m interleaved progressions of 16 to 31 terms: progression a holds the
-  // terms low + 2a + 2^(m+1)·j. Taking a in bit-reversed order makes the two
-  // products merged at every level cover neighbouring residues, so sibling
-  // subtrees have the same number of terms to within one.
+  // terms low + 2a + 2^(m+1)·j. The k-th leaf made takes a = the m-bit
+  // reversal of k, so every subtree of 2^s leaves merged by the counter holds
+  // the a of one residue modulo 2^(m-s): itself one progression, spread evenly
+  // over (low, high]. Sibling subtrees thus have the same number of terms to
+  // within one and nearly the same size: the tree is balanced.
   const int m = std::bit_width(count) - 5;
   const xk_ulong_t mask = (xk_ulong_t{1} << m) - 1;
   int top = 0;  // entries in use
@@ -132,6 +133,10 @@ void odd_product(xk_ulong_t low, xk_ulong_t high, Stack &stack) {
 
 extern "C" void __oxkz_fac_ui(xkz_rec *r, xk_ulong_t n) {
   if (n < 13) return set_limb(r, table[n]);
+
+  // n! > (n/e)^n > 2^(n·(bit_width(n) - 3)): past the record limit before any block is made.
+  if (static_cast<uint64_t>(n) * static_cast<uint64_t>(std::bit_width(n) - 3) > oxk::RECORD_MAX_LIMBS * 32)
+    oxk::record_overflow();
 
   // w bits hold the largest odd product, C_1, and 4w bits n!.
   const uint64_t t2e = (static_cast<uint64_t>(n) * FAC_SIZE_FACTOR) >> 32;

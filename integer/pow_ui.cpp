@@ -35,13 +35,14 @@ void __oxkz_n_pow_ui(xkz_rec *r, const xk_limb_t *bp, xk_size_t bsize, xk_ulong_
     r->_xk_size = 1;
     return;
   }
-  if (bsize == 0) {
+  // High zero limbs would spoil the size estimate, which reads the top limb.
+  xk_size_t bn = oxk::normalised_size(bp, oxk::abs_size(bsize));
+  if (bn == 0) {
     r->_xk_size = 0;
     return;
   }
   const bool negative = bsize < 0 && (e & 1) != 0;
   const bool base_in_r = bp == r->_xk_d;
-  xk_size_t bn = oxk::abs_size(bsize);
 
   // V = V'·2^(32·z + t) with V' odd: V^e = V'^e·2^(e·(32z + t)), counted in 64 bits.
   uint64_t zero_limbs = 0;
@@ -60,7 +61,8 @@ void __oxkz_n_pow_ui(xkz_rec *r, const xk_limb_t *bp, xk_size_t bsize, xk_ulong_
     oxk::store_word(pair, v);
     vn = (v >> 32) != 0 ? 2 : 1;
     if (vn == 1) {
-      // Invariant: V'^e_orig = acc·pair[0]^e, acc < pair[0] <= 0xFFFF while the loop runs.
+      // Invariant: V'^(first e) = acc·pair[0]^e with acc <= pair[0] <= 0xFFFF in the loop, so that
+      // acc·pair[0] and pair[0]^2 fit a limb.
       while (pair[0] <= 0xFFFF) {
         if ((e & 1) != 0) acc *= pair[0];
         e >>= 1;
@@ -108,7 +110,8 @@ void __oxkz_n_pow_ui(xkz_rec *r, const xk_limb_t *bp, xk_size_t bsize, xk_ulong_
   // The scratch buffer never holds the last result, at most V'^(e-1) and no more than half of it
   // when the last step is a squaring.
   const bool last_is_square = vn == 1 || (e & 1) == 0;
-  xk_limb_t *tp = OXK_TMP_LIMBS(marker, last_is_square ? wn / 2 + 2 : wn);
+  const xk_size_t tn = last_is_square ? wn / 2 + 2 : wn;
+  xk_limb_t *tp = OXK_TMP_LIMBS(marker, tn);
 
   // Each squaring, and each product by a V' of several limbs, moves the value to the other buffer.
   const int top_bit = std::bit_width(e) - 1;

@@ -77,6 +77,37 @@ TEST(FactorialSlowTest, LargeFactorialHasTheRightValue) {
   EXPECT_EQ(r.value(), positive(ref::factorial(30011)));
 }
 
+// n! of more than 2^32 bits: the record-limit message, before any large block is made.
+TEST(FactorialDeathTest, FactorialBeyondTheRecordLimitAborts) {
+  for (uint32_t n : {0xFFFFFFFFu, 400000000u}) {
+    EXPECT_DEATH(
+        {
+          Z r;
+          __oxkz_fac_ui(r.get(), n);
+        },
+        "^oxk: overflow in xkz type\n$")
+        << n;
+  }
+}
+
+// Numerators of more than 2^32 bits: the record-limit message, before the
+// scratch for their factors is taken.
+TEST(BinomialDeathTest, NumeratorBeyondTheRecordLimitAborts) {
+  EXPECT_DEATH(
+      {
+        Z r;
+        __oxkz_bin_uiui(r.get(), 0xFFFFFFFFu, 0x80000000u);
+      },
+      "^oxk: overflow in xkz type\n$");
+  EXPECT_DEATH(
+      {
+        Z n(make_signed(Limbs{0, 0, 1}, false));
+        Z r;
+        __oxkz_bin_ui(r.get(), n.get(), 1u << 28);
+      },
+      "^oxk: overflow in xkz type\n$");
+}
+
 // Pascal's rule builds every row up to 200; each entry is checked, and k > n gives 0.
 TEST_F(BinomialTest, WordBinomialsFollowPascalsRule) {
   std::vector<Limbs> row{Limbs{1}};
@@ -94,17 +125,21 @@ TEST_F(BinomialTest, WordBinomialsFollowPascalsRule) {
   }
 }
 
-// Large n on both sides of the switch to the product tree, k = n - 1 (which
-// is k = 1) and n, k at the top of the word range.
+// Large n on both sides of the switches to the product tree and to the prime
+// factorisation, k = n - 1 (which is k = 1) and n, k at the top of the word range.
 TEST_F(BinomialTest, LargeWordBinomialsMatchTheMultiplicativeFormula) {
   struct Case {
     uint32_t n, k;
   };
+  // The tree's cut-off in k, and the smallest k of the prime factorisation at n = 32768.
+  constexpr uint32_t tree = oxk::BIN_TREE_CUTOFF, prime = 32768 >> oxk::BIN_PRIME_K_SHIFT;
   const std::vector<Case> cases = {
-      {1000000, 63},         {1000000, 64},         {1000000, 65},          {1000000, 999999},
-      {0xFFFFFFFFu, 63},     {0xFFFFFFFFu, 64},     {0xFFFFFFFFu, 65},      {0xFFFFFFFFu, 0xFFFFFFFEu},
-      {0xFFFFFFFFu, 0xFFFFFFFFu}, {0xFFFFFFFEu, 0xFFFFFFFFu}, {0xFFFFFFFFu, 1},   {0xFFFFFFFFu, 300},
-      {65536, 32768}, {70000, 200},         {5000, 2500},           {4000, 1},
+      {1000000, tree - 1},     {1000000, tree},         {1000000, tree + 1},   {1000000, 999999},
+      {0xFFFFFFFFu, tree - 1}, {0xFFFFFFFFu, tree},     {0xFFFFFFFFu, tree + 1}, {0xFFFFFFFFu, 0xFFFFFFFEu},
+      {0xFFFFFFFFu, 0xFFFFFFFFu}, {0xFFFFFFFEu, 0xFFFFFFFFu}, {0xFFFFFFFFu, 1},  {0xFFFFFFFFu, 300},
+      {0xFFFFFFFFu, 0xFFFFFFFFu - tree}, {65536, 32768}, {70000, 200},         {5000, 2500},
+      {4000, 1},               {100, 0},                {32768, prime - 1},    {32768, prime},
+      {32768, prime + 1},      {32767, prime - 1},      {98304, 3 * prime + 1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE("binomial(" + std::to_string(c.n) + ", " + std::to_string(c.k) + ")");
@@ -116,10 +151,22 @@ TEST_F(BinomialTest, LargeWordBinomialsMatchTheMultiplicativeFormula) {
   }
 }
 
+// binomial(n, k) = binomial(n - 1, k - 1) + binomial(n - 1, k) across the
+// largest n of the prime factorisation: n - 1 is the largest, n just above.
+TEST(BinomialSlowTest, PascalsRuleAtTheTopOfThePrimeRange) {
+  const uint32_t n = oxk::BIN_PRIME_MAX + 1, k = oxk::BIN_PRIME_MAX >> oxk::BIN_PRIME_K_SHIFT;
+  Z r, a, b;
+  __oxkz_bin_uiui(r.get(), n, k);
+  __oxkz_bin_uiui(a.get(), n - 1, k - 1);
+  __oxkz_bin_uiui(b.get(), n - 1, k);
+  __oxkz_add(a.get(), a.get(), b.get());
+  EXPECT_EQ(r.value(), a.value());
+}
+
 // Below the product tree the result grows 32 limbs at a time from its first limb.
 TEST_F(BinomialTest, SmallKGrowsTheResultByThirtyTwoLimbs) {
   Z r;
-  __oxkz_bin_uiui(r.get(), 0xFFFFFFFFu, oxk::BIN_UIUI_TREE_CUTOFF - 1);
+  __oxkz_bin_uiui(r.get(), 0xFFFFFFFFu, oxk::BIN_TREE_CUTOFF - 1);
   ASSERT_TRUE(sound(r.rec()));
   const xk_size_t size = r.rec()._xk_size, alloc = r.rec()._xk_alloc;
   EXPECT_EQ((alloc - 1) % 32, 0) << alloc;
@@ -151,17 +198,21 @@ TEST_F(BinomialTest, IntegerTopArgument) {
 // multiplicative formula on |n| or on |n| + k - 1.
 TEST_F(BinomialTest, MultiLimbTopArgument) {
   ref::Operands gen(2029);
-  for (int trial = 0; trial < 12; ++trial) {
+  constexpr uint32_t tree = oxk::BIN_TREE_CUTOFF;
+  const uint32_t ks[] = {0, 1, 2, 7, tree - 1, tree, tree + 1, 100, 301};
+  for (int trial = 0; trial < 18; ++trial) {
     const bool negative = trial % 2 != 0;
     Limbs mag = gen.any(2 + gen.below(4));
     mag.back() |= 1;  // keep |n| above any k
-    const uint32_t k = static_cast<uint32_t>(trial < 6 ? gen.below(80) : gen.below(300));
+    const uint32_t k = ks[trial / 2];
     SCOPED_TRACE(gen.trace() + " k = " + std::to_string(k) + " n = " + (negative ? "-" : "") + ref::hex(mag));
     Z n(make_signed(mag, negative)), r;
     __oxkz_bin_ui(r.get(), n.get(), k);
     ASSERT_TRUE(sound(r.rec()));
     Limbs top = negative ? ref::sub(ref::add(mag, ref::from_u64(k)), Limbs{1}) : mag;
     EXPECT_EQ(r.value(), make_signed(ref::binomial(top, k), negative && (k & 1) != 0));
+    __oxkz_bin_ui(n.get(), n.get(), k);  // the result over its own argument
+    EXPECT_EQ(n.value(), r.value());
   }
 }
 

@@ -106,6 +106,18 @@ TEST_F(FibonacciTest, TableBoundaries) {
   EXPECT_EQ(__oxk_fib_table[48], 2971215073u);
 }
 
+// F(2k+1) = (2F(k) + F(k-1))(2F(k) - F(k-1)) + 2(-1)^k is about 3.6F(k)^2: when
+// F(k) just passes a limb boundary (F(48) has two limbs, its top one 1), the
+// product of the two (size + 1)-limb factors has three zero limbs on top, not two.
+TEST_F(FibonacciTest, ProductWithThreeZeroTopLimbsIsNormalised) {
+  for (uint32_t n : {97u, 189u}) {  // F(48) and F(94) have a top limb of 1
+    Z f;
+    __oxkz_fib_ui(f.get(), n);
+    EXPECT_TRUE(sound(f.rec())) << n;
+    EXPECT_EQ(f.rec()._xk_size, n == 97 ? 3 : 5) << n;
+  }
+}
+
 TEST(FibonacciSlowTest, LargeOddAndEvenIndices) { check_range(150001); }
 
 }  // namespace

@@ -125,6 +125,16 @@ TEST_F(PowerTest, BaseSharingTheResultsLimbs) {
   }
 }
 
+// A vector with high zero limbs has the value of its normalised part.
+TEST_F(PowerTest, VectorWithHighZeroLimbs) {
+  const xk_limb_t v[4] = {0, 5, 0, 0};
+  Z r;
+  __oxkz_n_pow_ui(r.get(), v, -4, 3);
+  EXPECT_TRUE(holds(r, make_signed(Limbs{0, 0, 0, 125}, true)));
+  __oxkz_n_pow_ui(r.get(), v, 1, 3);  // the zero limb alone
+  EXPECT_TRUE(holds(r, Signed{}));
+}
+
 TEST(PowerSlowTest, LargeExponents) {
   for (uint32_t b : {3u, 0x10001u, 0xFFFFFFFFu}) {
     for (uint32_t e : {4096u, 10007u}) {
