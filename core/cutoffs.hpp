@@ -116,9 +116,9 @@ inline constexpr int BIN_TREE_CUTOFF = 24;         // binomial(n, k): below k = 
 inline constexpr int HGCD_RECURSIVE_CUTOFF = 60;         // hgcd: below 60 limbs the Lehmer loop, from 60 the recursion on the high halves
 inline constexpr int MATRIX22_MUL_STRASSEN_CUTOFF = 17;  // 2x2 matrix product: seven products when both entry sizes are at least 17, else eight
 
-// The recursion needs operands it can reduce (n > n/2 + 1) whose high half
-// the Lehmer loop takes when it is below the cut-off.
-static_assert(HGCD_RECURSIVE_CUTOFF >= 3);
+// The scratch bound of the recursion counts its levels in units of the
+// cut-off minus one.
+static_assert(HGCD_RECURSIVE_CUTOFF >= 2);
 
 // ---- GCD ----
 

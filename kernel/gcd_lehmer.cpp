@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/limb.hpp"
+#include "kernel/gcd.hpp"
 
 using oxk::normalised_size;
 
@@ -60,10 +61,19 @@ xk_size_t gcd_2(xk_limb_t *gp, const xk_limb_t *ap, const xk_limb_t *bp, xk_size
 }  // namespace
 
 extern "C" xk_size_t __oxkn_gcd_lehmer_n(xk_limb_t *gp, xk_limb_t *ap, xk_limb_t *bp, xk_size_t n, xk_limb_t *tp) {
+  // Invariant: gcd(a, b) is the GCD sought, a or b has a non-zero limb n - 1.
   while (n > 2) {
-    xk_size_t gn;
-    n = __oxkn_gcd_subdiv_step(gp, &gn, ap, bp, n, tp);
-    if (n == 0) return gn;
+    const oxk::LeadingLimbs t = oxk::leading_limbs(ap, bp, n);
+    hgcd_matrix1_rec M1;
+    if (__oxkn_hgcd2(t.ah, t.al, t.bh, t.bl, &M1)) {
+      // The reduced a lands in tp, which becomes a's buffer.
+      n = __oxkn_hgcd_mul_matrix1_inverse_vector(&M1, tp, ap, bp, n);
+      std::swap(ap, tp);
+    } else {
+      xk_size_t gn;
+      n = __oxkn_gcd_subdiv_step(gp, &gn, ap, bp, n, tp);
+      if (n == 0) return gn;
+    }
   }
   return gcd_2(gp, ap, bp, n);
 }

@@ -3,9 +3,11 @@
 // (a = u1·A - (...)·B, b = -u0·A + (...)·B), finished by the one-limb
 // extended GCD.
 #include <cstdint>
+#include <utility>
 
 #include "core/assert.hpp"
 #include "core/limb.hpp"
+#include "kernel/gcd.hpp"
 #include "kernel/gcdext.hpp"
 
 extern "C" xk_size_t __oxkn_gcdext_lehmer_n(xk_limb_t *gp, xk_limb_t *up, xk_size_t *usize, xk_limb_t *ap,
@@ -16,9 +18,19 @@ extern "C" xk_size_t __oxkn_gcdext_lehmer_n(xk_limb_t *gp, xk_limb_t *up, xk_siz
   xk_size_t un = 1;
 
   while (n >= 2) {
-    xk_size_t gn;
-    n = __oxkn_gcdext_subdiv_step(gp, &gn, up, usize, ap, bp, n, u0, u1, &un, buffer, u2);
-    if (n == 0) return gn;
+    const oxk::LeadingLimbs t = oxk::leading_limbs(ap, bp, n);
+    hgcd_matrix1_rec M1;
+    if (__oxkn_hgcd2(t.ah, t.al, t.bh, t.bl, &M1)) {
+      // (a; b) := M1^-1·(a; b) and (u0, u1) := (u0, u1)·M1.
+      n = __oxkn_hgcd_mul_matrix1_inverse_vector(&M1, buffer, ap, bp, n);
+      std::swap(ap, buffer);
+      un = __oxkn_hgcd_mul_matrix1_vector(&M1, u2, u0, u1, un);
+      std::swap(u0, u2);
+    } else {
+      xk_size_t gn;
+      n = __oxkn_gcdext_subdiv_step(gp, &gn, up, usize, ap, bp, n, u0, u1, &un, buffer, u2);
+      if (n == 0) return gn;
+    }
   }
 
   OXK_ASSERT_ALWAYS(ap[0] > 0);

@@ -15,16 +15,20 @@
 namespace oxk {
 
 // Limbs of storage for a matrix serving n-limb operands: four entries of
-// (n + 1)/2 + 1 limbs each. The entries of a matrix that reduces n-limb
-// operands to more than n/2 + 1 limbs are below B^(n - n/2 - 1), and the
-// products written into them need one limb more.
+// cap = (n + 1)/2 + 1 limbs each. A matrix that keeps n-limb operands above
+// s = n/2 + 1 limbs has entries below B^(n - s), two limbs fewer than cap:
+// room for the carry limbs of a step and the top limbs of a product that
+// normalisation strips again.
 constexpr xk_size_t hgcd_matrix_limbs(xk_size_t n) { return 4 * ((n + 1) / 2 + 1); }
 
 // Scratch of the half-GCD for n-limb operands. Below the cut-off the Lehmer
-// loop needs n limbs (the copy of a in a step). The recursion on n limbs
-// keeps, at its deepest, one matrix of about n/2 limbs per level of halving
-// beside the scratch of its products; 20·ceil(n/4) + 22 per level of
-// recursion (k levels below the cut-off) + the cut-off covers both with room.
+// loop needs n limbs (the copy of a in a step). Above it a call needs n limbs
+// for a step, 2·(p + size) <= 3n/2 + 4 for an adjustment, 3·(M.size +
+// M1.size) + 5 for the matrix product, and during its second recursive call
+// that call's matrix (n + O(1) limbs) beside the call's own scratch:
+// need(n) <= n + O(1) + max(need(n/2), 3n/2 + O(1)), about 2.5n. The bound
+// 20·ceil(n/4) + 22 per level of halving down to the cut-off + the cut-off
+// is twice that.
 constexpr xk_size_t hgcd_itch(xk_size_t n) {
   if (n < HGCD_RECURSIVE_CUTOFF) return n;
   xk_size_t k = 0;

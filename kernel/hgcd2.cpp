@@ -9,13 +9,13 @@
 // (whose lower limbs perturb the result by less than the entries) still
 // leaves both non-negative and above the leading limbs' half: a quotient whose
 // remainder falls below the threshold is recorded one smaller, and the loop
-// ends there. Once the high limbs fall below 2^16 the loop continues on the
-// top 32 bits of each word (the top 48 bits of the pair, shifted down by 16),
-// with the threshold 2^17 for the same reason; the bits shifted out make the
-// matrix less than maximal, never wrong.
+// ends there. Once the high limbs fall below 2^16 both words are below 2^48;
+// the loop continues on them shifted down by 16 bits, one limb each, with the
+// threshold 2^17 for the same reason. The bits shifted out make the matrix
+// less than maximal, never wrong.
 //
-// Quotients are small on average (1 in 41% of the steps), so they are found
-// by shift-and-subtract long division rather than a full divide.
+// A quotient of 1 (41% of the steps) is recognised by a comparison of high
+// limbs, without a division.
 #include <bit>
 #include <cstdint>
 
@@ -28,22 +28,34 @@ constexpr uint64_t SINGLE_THRESHOLD = uint64_t{1} << 17;
 
 inline xk_limb_t high(uint64_t x) { return static_cast<xk_limb_t>(x >> 32); }
 
-// x := x mod y, returns floor(x / y); x >= y > 0.
-template <class W>
-inline W divrem(W &x, W y) {
-  int shift = std::countl_zero(y) - std::countl_zero(x);
-  y <<= shift;
-  W q = 0;
-  // Invariant: the quotient so far is q, x < 2·y.
-  for (; shift >= 0; --shift) {
-    q <<= 1;
-    if (x >= y) {
-      x -= y;
-      q |= 1;
-    }
-    y >>= 1;
-  }
+// x := x mod y, returns floor(x / y); x >= y > 0. Hardware division where
+// the host has it for the width (a 32-bit host has no 64-bit divide and calls
+// a library routine): there a branch-free shift-and-subtract long division
+// serves, as quick for the small quotients of Euclid's algorithm.
+inline uint32_t divrem(uint32_t &x, uint32_t y) {
+  const uint32_t q = x / y;
+  x -= q * y;
   return q;
+}
+inline uint64_t divrem(uint64_t &x, uint64_t y) {
+  if constexpr (UINTPTR_MAX > 0xFFFFFFFFu) {
+    const uint64_t q = x / y;
+    x -= q * y;
+    return q;
+  } else {
+    int shift = std::countl_zero(y) - std::countl_zero(x);
+    y <<= shift;
+    uint64_t q = 0;
+    // Invariant: the quotient so far is q, x < 2·y. Each bit without a
+    // branch: its value is a coin toss.
+    for (; shift >= 0; --shift) {
+      const uint64_t take = uint64_t{0} - uint64_t{x >= y};
+      x -= y & take;
+      q = (q << 1) - take;
+      y >>= 1;
+    }
+    return q;
+  }
 }
 
 enum class Next { Reduce, Finish, Single };

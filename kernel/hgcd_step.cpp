@@ -36,7 +36,10 @@ void record_subtraction(hgcd_matrix_rec *M, int col) {
 }
 
 // Column col += q·(column 1 - col) for the quotient {qp, qn}, qn >= 1; the
-// products go to tp, which has room for qn + size limbs.
+// products go to tp. With a divisor of bn > s limbs, q < B^(n - bn + 1) and
+// q times an entry stays below the bound of the entries, B^(n0 - bn + 1) for
+// operands of n0 limbs at entry (s = n0/2 + 1), so the quotient and one
+// product take n + n0 - 2s + 1 <= n limbs.
 void record_quotient(hgcd_matrix_rec *M, int col, const xk_limb_t *qp, xk_size_t qn, xk_limb_t *tp) {
   const xk_size_t size = M->size;
   if (qn == 1) {

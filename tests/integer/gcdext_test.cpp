@@ -125,6 +125,47 @@ TEST_F(IntegerGcdext, NegativeCofactorSizesTheTemporaryByItsMagnitude) {
   EXPECT_GT(negative_multi_limb, 20);
 }
 
+// Sizes either side of both half-GCD switches, consecutive Fibonacci numbers
+// (every quotient 1) and a pair of about 10^5 limbs. The large pair is
+// checked by its certificate: g divides both and g = s·a + t·b, so g is the
+// GCD; gcd gives the same g.
+using IntegerGcdextSlow = CountedTest;
+
+TEST_F(IntegerGcdextSlow, LargeOperands) {
+  ref::Operands gen(1934);
+  SCOPED_TRACE(gen.trace());
+  for (size_t n : {302, 303, 304, 392, 393, 394, 900}) {
+    const Signed f = nonzero(gen, n / 4, false);
+    const Signed a = product(nonzero(gen, n - n / 4, true), f), b = product(nonzero(gen, n - n / 4 - 1, false), f);
+    ASSERT_TRUE(gcdext_holds(a, b)) << "n=" << n;
+    Z g, x(a), y(b);
+    __oxkz_gcd(g.get(), x.get(), y.get());
+    ASSERT_EQ(g.value(), gcd_of(a, b)) << "n=" << n;
+  }
+  Limbs f0{1}, f1{1};
+  while (f1.size() < 1000) {
+    Limbs f2 = ref::add(f0, f1);
+    f0 = f1;
+    f1 = f2;
+  }
+  ASSERT_TRUE(gcdext_holds(make_signed(f1, false), make_signed(f0, true))) << "fibonacci";
+
+  const Signed big_f = nonzero(gen, 30000, false);
+  const Signed a = product(nonzero(gen, 70000, false), big_f), b = product(nonzero(gen, 69000, true), big_f);
+  Z g, s, t, x(a), y(b), check, sum;
+  __oxkz_gcdext(g.get(), s.get(), t.get(), x.get(), y.get());
+  EXPECT_TRUE(__oxkz_divisible_p(x.get(), g.get()));
+  EXPECT_TRUE(__oxkz_divisible_p(y.get(), g.get()));
+  __oxkz_mul(sum.get(), s.get(), x.get());
+  __oxkz_mul(check.get(), t.get(), y.get());
+  __oxkz_add(sum.get(), sum.get(), check.get());
+  EXPECT_EQ(sum.value(), g.value());
+  EXPECT_GE(g.value().mag.size(), big_f.mag.size());
+  Z g2;
+  __oxkz_gcd(g2.get(), x.get(), y.get());
+  EXPECT_EQ(g2.value(), g.value());
+}
+
 // ---- Inverse ----
 
 using IntegerInvert = CountedTest;

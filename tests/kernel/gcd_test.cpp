@@ -195,7 +195,11 @@ TEST(Gcd, StructuredOperands) {
     // Equal operands, and all ones against one.
     ASSERT_EQ(kernel_gcd(v, v), v) << "equal n=" << n;
     ASSERT_EQ(kernel_gcd(Limbs(n, MAX), Limbs{1}), Limbs{1});
+    // A zero U with an odd V (one limb would reach gcd_1 with a zero limb).
+    ASSERT_EQ(kernel_gcd(Limbs(v.size(), 0), v), v) << "U = 0 n=" << n;
   }
+  EXPECT_EQ(kernel_gcd({0}, {7}), Limbs{7});
+  EXPECT_EQ(kernel_gcd({0, 0}, {3, 1}), (Limbs{3, 1}));
 }
 
 TEST(Gcd, ResultMayOverwriteEitherOperand) {
@@ -214,6 +218,25 @@ TEST(Gcd, ResultMayOverwriteEitherOperand) {
     b = v;
     gn = __oxkn_gcd(b.data(), a.data(), size_of(a), b.data(), size_of(b));
     EXPECT_EQ(Limbs(b.data(), b.data() + gn), want) << "gp = vp, n=" << n;
+  }
+}
+
+TEST(GcdSlow, HalfGcdRoundsOnLargeOperands) {
+  ref::Operands gen(1908);
+  SCOPED_TRACE(gen.trace());
+  for (size_t n : {500, 800, 2000}) {
+    for (int iter = 0; iter < 3; ++iter) {
+      auto [u, v] = odd_pair(gen, n + (iter == 2 ? 50 : 0), n);
+      if (iter == 1) {  // a common factor of a third of the size
+        Limbs f = gen.uniform(n / 3);
+        f[0] |= 1;
+        Limbs x = gen.uniform(2 * n / 3 + 1);
+        x[0] |= 1;
+        u = ref::mul(x, f);
+        v = ref::normalised(ref::mul(gen.uniform(2 * n / 3), f));
+      }
+      ASSERT_EQ(kernel_gcd(u, v), ref::gcd(u, v)) << "n=" << n << " iter=" << iter;
+    }
   }
 }
 

@@ -191,4 +191,29 @@ TEST(Gcdext, StructuredOperands) {
   }
 }
 
+TEST(GcdextSlow, HalfGcdRoundsOnLargeOperands) {
+  ref::Operands gen(1924);
+  SCOPED_TRACE(gen.trace());
+  for (size_t n : {400, 700, 1500}) {
+    for (int iter = 0; iter < 3; ++iter) {
+      Limbs a = gen.any(n + (iter == 2 ? 40 : 0)), b = gen.any(n);
+      a.back() |= 1;
+      b.back() |= 1;
+      if (iter == 1) {
+        const Limbs f = gen.uniform(n / 3);
+        a = ref::mul(gen.uniform(2 * n / 3), f);
+        b = ref::mul(gen.uniform(2 * n / 3 - 1), f);
+      }
+      const Result r = kernel_gcdext(a, b);
+      ASSERT_TRUE(is_bezout(a, b, r.g, r.s)) << "n=" << n << " iter=" << iter;
+    }
+    // Equal operands: the half-GCD cannot start, the subdivision step ends.
+    Limbs b = gen.uniform(n);
+    b.back() |= 1;
+    const Result r = kernel_gcdext(b, b);
+    EXPECT_EQ(r.g, b);
+    EXPECT_TRUE(r.s.mag.empty());
+  }
+}
+
 }  // namespace

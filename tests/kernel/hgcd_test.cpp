@@ -177,9 +177,8 @@ Pair fibonacci(size_t n) {
 
 // Top limbs t + 1 and t over a run of zero limbs in a against all-one limbs
 // in b, from limb n - 2 down to limb n - 1 - run, random limbs below.
-Pair runs(ref::Operands &gen, size_t n, size_t run) {
+Pair runs(ref::Operands &gen, size_t n, size_t run, xk_limb_t t) {
   Limbs a = gen.uniform(n), b = gen.uniform(n);
-  const xk_limb_t t = gen.limb() >> 1;
   a[n - 1] = t + 1;
   b[n - 1] = t;
   for (size_t i = n - 1 - run; i < n - 1; ++i) {
@@ -204,6 +203,8 @@ std::vector<Pair> shapes(size_t n, uint64_t seed) {
   out.push_back({"b = a - 1", a, am1});
   Limbs power(n, 0), ones(n, MAX);
   power[n - 1] = 1;
+  out.push_back({"b = 0", a, Limbs(n, 0)});
+  out.push_back({"a = 0", Limbs(n, 0), a});
   out.push_back({"power of B against all-ones", power, ones});
   out.push_back({"all-ones against power of B", ones, power});
   Limbs below = ones;
@@ -216,7 +217,7 @@ std::vector<Pair> shapes(size_t n, uint64_t seed) {
   }
   if (n >= 3)
     for (size_t run : {n / 2 - 1, n / 2, n / 2 + 1, n - 2})
-      if (run >= 1 && run <= n - 2) out.push_back(runs(gen, n, run));
+      if (run >= 1 && run <= n - 2) out.push_back(runs(gen, n, run, gen.limb() >> 1));
   for (size_t top : {n / 4, n / 2, n - 1}) {
     if (top == 0) continue;
     Limbs x = with_top(gen.uniform(n)), y = gen.uniform(n);
@@ -273,7 +274,7 @@ TEST(HalfGcdSlow, ReducesOperandsOfTenToTheFiveLimbs) {
   Limbs a = gen.uniform(n), am1 = a;
   __oxkn_sub_1(am1.data(), a.data(), static_cast<xk_size_t>(n), 1);
   check_hgcd(kHgcd, a, am1);
-  const Pair r = runs(gen, n, n / 2);
+  const Pair r = runs(gen, n, n / 2, 0x1234);
   check_hgcd(kHgcd, r.a, r.b);
 }
 
@@ -341,53 +342,26 @@ StepOutcome run_step(const Limbs &a_in, const Limbs &b_in, xk_size_t s) {
   return r;
 }
 
-// a = (6, 0, ..., 0, lo_a) and b = (5, B-1, ..., B-1, lo_b): hgcd2 sees a
-// difference of 1 in the leading parts and gives up, the subtraction path
-// measures the run. Reaching s with lo_a < lo_b, a - b < B^s: no step.
-TEST(HgcdStep, CancellationDownToSIsRefused) {
+// a = (6, 0, ..., 0, lo_a) and b = (5, B-1, ..., B-1, lo_b) with n = 10,
+// s = 6: hgcd2 sees a difference of 1 in the leading parts and gives up, the
+// subtraction path measures the run of zeros against ones. A run of 3 limbs
+// reaches s exactly: a - b = B^s + lo_a - lo_b keeps s + 1 limbs only when
+// lo_a >= lo_b. A longer run leaves a zero against B - 1 at the top of the
+// low limbs: a - b < B^s, no step. The half-GCD as a whole, whose own bound is
+// s = 6 for n = 10, must refuse the same operands.
+TEST(HgcdStep, CancellationNeverReachesS) {
   const xk_size_t n = 10, s = 6;
   ref::Operands gen(3);
-  for (size_t run : {4, 6, 8}) {
-    SCOPED_TRACE("run " + std::to_string(run));
-    Limbs a = gen.uniform(n), b = gen.uniform(n);
-    a[n - 1] = 6;
-    b[n - 1] = 5;
-    for (size_t i = n - 1 - run; i < n - 1; ++i) {
-      a[i] = 0;
-      b[i] = MAX;
-    }
-    // Low limbs below the run: a's smaller.
-    a[n - 2 - run] = 1;
-    b[n - 2 - run] = 2;
-    StepOutcome r = run_step(a, b, s);
-    EXPECT_EQ(r.nn, 0);
-    // The same operands are refused by the half-GCD as a whole when s = 6 is
-    // its own bound (n = 10).
-    check_hgcd(kLehmer, a, b);
-    check_hgcd(kHgcd, a, b);
-  }
-}
-
-TEST(HgcdStep, CancellationAtOrAboveSReduces) {
-  const xk_size_t n = 10, s = 6;
-  ref::Operands gen(4);
-  for (size_t run : {1, 2, 3, 4, 8}) {
+  for (size_t run : {1, 2, 3, 4, 6, 8}) {
     for (bool a_low_larger : {false, true}) {
       SCOPED_TRACE("run " + std::to_string(run) + (a_low_larger ? ", a's low limbs larger" : ""));
-      Limbs a = gen.uniform(n), b = gen.uniform(n);
-      a[n - 1] = 6;
-      b[n - 1] = 5;
-      for (size_t i = n - 1 - run; i < n - 1; ++i) {
-        a[i] = 0;
-        b[i] = MAX;
-      }
-      a[n - 2 - run] = a_low_larger ? 7 : 1;
-      b[n - 2 - run] = a_low_larger ? 1 : 7;
-      StepOutcome r = run_step(a, b, s);
-      // A run of 3 limbs reaches s exactly, where a's larger low limbs keep
-      // a - b at B^s or more; a longer run leaves a zero limb against B - 1
-      // at the top of a's low limbs.
-      EXPECT_EQ(r.nn != 0, run < 3 || (run == 3 && a_low_larger));
+      Pair p = runs(gen, n, run, 5);
+      p.a[n - 2 - run] = a_low_larger ? 7 : 1;
+      p.b[n - 2 - run] = a_low_larger ? 1 : 7;
+      const bool steps = run < 3 || (run == 3 && a_low_larger);
+      EXPECT_EQ(run_step(p.a, p.b, s).nn != 0, steps);
+      EXPECT_EQ(check_hgcd(kLehmer, p.a, p.b) != 0, steps);
+      EXPECT_EQ(check_hgcd(kHgcd, p.a, p.b) != 0, steps);
     }
   }
 }
@@ -400,9 +374,9 @@ TEST(HgcdStep, SubtractionPathShapes) {
   const xk_size_t n = 12;
   for (xk_size_t s : {7, 8, 10, 11}) {  // s > n/2, which the matrix layout serves
     SCOPED_TRACE("s=" + std::to_string(s));
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 50; ++i) {
       Limbs a = gen.uniform(n), b = gen.uniform(n);
-      switch (i % 4) {
+      switch (i % 5) {
         case 0:  // equal top limbs, tiny leading values
           a[n - 1] = b[n - 1] = 1;
           a[n - 2] = b[n - 2];
@@ -420,6 +394,17 @@ TEST(HgcdStep, SubtractionPathShapes) {
           b.push_back(0);
           break;
         }
+        case 3: {  // the same with b all ones and a quotient of limbs: r + b carries
+          const size_t bn = std::min<size_t>(n - 2, static_cast<size_t>(s) + 1 + gen.below(2));
+          const Limbs bb(bn, MAX), r = {1 + gen.limb() % 0xFFFF};
+          Limbs q = gen.uniform(n - bn);
+          q.back() = 2 + (q.back() >> 2);
+          a = ref::add(product(bb, q), r);
+          a.resize(n, 0);
+          b = bb;
+          b.resize(n, 0);
+          break;
+        }
         default:  // top limbs 2 or 3, the n = s + 1 subtraction path
           a[n - 1] = 2 + (gen.limb() & 1);
           b[n - 1] = 2 + (gen.limb() & 1);
@@ -429,6 +414,142 @@ TEST(HgcdStep, SubtractionPathShapes) {
       run_step(a, b, s);
     }
   }
+}
+
+// ---- Applying a matrix to operands reduced in their high limbs ----
+
+// A reduction matrix: the product of a few random Euclidean steps.
+Matrix random_matrix(ref::Operands &gen, int steps) {
+  Matrix m;
+  m.e[0][0] = m.e[1][1] = {1};
+  const int first = static_cast<int>(gen.below(2));
+  for (int i = 0; i < steps; ++i) {
+    const Limbs q = {1 + static_cast<xk_limb_t>(gen.below(i % 3 == 0 ? 0xFFFFFFFF : 5))};
+    const int col = (first + i) & 1;  // column col += q·column 1 - col
+    for (auto &row : m.e) row[col] = ref::add(row[col], product(q, row[1 - col]));
+  }
+  return m;
+}
+
+// M := M·M1 with exactly the matrix product's scratch, on reduction matrices
+// of sizes around the seven-product cut-off: the entries and the normalised
+// size of the product.
+TEST(HgcdMatrixMul, MultipliesAndNormalisesTheSize) {
+  ref::Operands gen(23);
+  for (int i = 0; i < 300; ++i) {
+    const Matrix x = random_matrix(gen, 1 + static_cast<int>(gen.below(90))),
+                 y = random_matrix(gen, 1 + static_cast<int>(gen.below(90)));
+    auto size_of = [](const Matrix &m) {
+      size_t n = 0;
+      for (auto &row : m.e)
+        for (auto &e : row) n = std::max(n, e.size());
+      return static_cast<xk_size_t>(n);
+    };
+    const xk_size_t xn = size_of(x), yn = size_of(y), cap = xn + yn + 1;
+    std::vector<Limbs> store;
+    hgcd_matrix_rec mx{cap, xn, {}}, my{yn, yn, {}};
+    for (int k = 0; k < 4; ++k) {
+      store.push_back(x.e[k / 2][k % 2]);
+      store.back().resize(static_cast<size_t>(cap), 0);
+      mx.entry[k / 2][k % 2] = store.back().data();
+    }
+    for (int k = 0; k < 4; ++k) {
+      store.push_back(y.e[k / 2][k % 2]);
+      store.back().resize(static_cast<size_t>(yn), 0);
+      my.entry[k / 2][k % 2] = store.back().data();
+    }
+    SCOPED_TRACE("sizes " + std::to_string(xn) + ", " + std::to_string(yn));
+    Scratch tp(__oxkn_matrix22_mul_itch(xn, yn));
+    __oxkn_hgcd_matrix_mul(&mx, &my, tp.data());
+    EXPECT_TRUE(tp.guard_intact());
+    xk_size_t top = 0;
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < 2; ++c) {
+        const Limbs expect = dot(x.e[r][0], y.e[0][c], x.e[r][1], y.e[1][c]);
+        EXPECT_EQ(prefix(Limbs(mx.entry[r][c], mx.entry[r][c] + cap), static_cast<size_t>(cap)), expect);
+        top = std::max(top, static_cast<xk_size_t>(expect.size()));
+      }
+    EXPECT_EQ(mx.size, top);
+  }
+}
+
+// hgcd_matrix_adjust against the signed identities
+//   X = a_hi·B^p + m11·a_lo - m01·b_lo,   Y = b_hi·B^p - m10·a_lo + m00·b_lo,
+// on operands built to reach every size it can return: n + 1 (a carry
+// limb), n and n - 1.
+TEST(HgcdMatrixAdjust, MatchesTheSignedIdentitiesAtEverySize) {
+  ref::Operands gen(21);
+  bool seen[3] = {};
+  for (int i = 0; i < 3000; ++i) {
+    const xk_size_t p = 3 + static_cast<xk_size_t>(gen.below(20));
+    const Matrix m = random_matrix(gen, 2 + static_cast<int>(gen.below(6)));
+    size_t size = 0;
+    for (auto &row : m.e)
+      for (auto &e : row) size = std::max(size, e.size());
+    const xk_size_t n = p + static_cast<xk_size_t>(size) + static_cast<xk_size_t>(gen.below(4));
+    const auto hn = static_cast<size_t>(n - p);
+    Limbs a_hi = gen.uniform(hn), b_hi = gen.uniform(hn);
+    switch (i % 3) {
+      case 0:  // high parts near B^(n-p): the low parts carry out
+        a_hi.assign(hn, MAX);
+        b_hi.back() = MAX;
+        break;
+      case 1:  // a's high part just at B^(n-p-1), b's below it: the low parts take a limb away
+        a_hi.assign(hn, 0);
+        a_hi.back() = 1;
+        a_hi[0] += static_cast<xk_limb_t>(gen.below(3));
+        b_hi.back() = 0;
+        if (hn >= 2) b_hi[hn - 2] >>= 8;
+        break;
+      default:
+        break;
+    }
+    const Limbs a_lo = gen.uniform(static_cast<size_t>(p)), b_lo = gen.uniform(static_cast<size_t>(p));
+    auto shifted = [p](const Limbs &hi) {
+      Limbs v(static_cast<size_t>(p), 0);
+      v.insert(v.end(), hi.begin(), hi.end());
+      return ref::normalised(v);
+    };
+    // X = hi·B^p + plus - minus, or nothing when negative.
+    auto combine = [&](const Limbs &hi, const Limbs &plus, const Limbs &minus, Limbs &out) {
+      const Limbs pos = ref::add(shifted(hi), plus);
+      if (ref::cmp(pos, minus) < 0) return false;
+      out = ref::sub(pos, minus);
+      return out.size() <= static_cast<size_t>(n) + 1;
+    };
+    Limbs x, y;
+    if (!combine(a_hi, product(m.e[1][1], a_lo), product(m.e[0][1], b_lo), x) ||
+        !combine(b_hi, product(m.e[0][0], b_lo), product(m.e[1][0], a_lo), y))
+      continue;
+
+    // The matrix in a record of size limbs per entry, zero-padded.
+    std::vector<Limbs> store;
+    hgcd_matrix_rec rec{static_cast<xk_size_t>(size) + 1, static_cast<xk_size_t>(size), {}};
+    for (int k = 0; k < 4; ++k) {
+      store.push_back(m.e[k / 2][k % 2]);
+      store.back().resize(size + 1, 0);
+    }
+    for (int k = 0; k < 4; ++k) rec.entry[k / 2][k % 2] = store[static_cast<size_t>(k)].data();
+
+    Limbs a_in = a_lo, b_in = b_lo;
+    a_in.insert(a_in.end(), a_hi.begin(), a_hi.end());
+    b_in.insert(b_in.end(), b_hi.begin(), b_hi.end());
+    a_in.push_back(0xDEADBEEF);  // the room for a carry limb
+    b_in.push_back(0xDEADBEEF);
+    Guarded a(a_in), b(b_in);
+    Scratch tp(2 * (p + static_cast<xk_size_t>(size)));
+    const xk_size_t rn = __oxkn_hgcd_matrix_adjust(&rec, n, a.data(), b.data(), p, tp.data());
+    EXPECT_TRUE(a.guards_intact() && b.guards_intact() && tp.guard_intact());
+    const size_t top = std::max(x.size(), y.size());
+    const xk_size_t expect = top > static_cast<size_t>(n) ? n + 1 : top < static_cast<size_t>(n) ? n - 1 : n;
+    if (top < static_cast<size_t>(n) - 1) continue;  // below the sizes adjust reports; skip the check
+    SCOPED_TRACE("n=" + std::to_string(n) + " p=" + std::to_string(p));
+    EXPECT_EQ(rn, expect);
+    EXPECT_EQ(prefix(a.value(), static_cast<size_t>(rn)), x);
+    EXPECT_EQ(prefix(b.value(), static_cast<size_t>(rn)), y);
+    seen[rn - (n - 1)] = true;
+  }
+  EXPECT_TRUE(seen[0] && seen[1] && seen[2]) << "sizes n - 1, n, n + 1 seen: " << seen[0] << seen[1] << seen[2];
 }
 
 // ---- hgcd2 ----
