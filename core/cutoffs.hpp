@@ -130,7 +130,7 @@ inline constexpr int GCDEXT_HGCD_CUTOFF = 303;  // gcdext: the Lehmer loop below
 
 inline constexpr int REDC_N_CUTOFF = 63;              // powm, portable bodies: moduli below 63 limbs reduce with redc_1 (one-limb inverse), from 63 with redc_n
 inline constexpr int REDC_N_WIDE_CUTOFF = 160;        // powm, wide bodies (redc_1 a word per step): redc_1 below 160 limbs, redc_n from 160
-inline constexpr int POWM_MUL_DISPATCH_CUTOFF = 44;   // powm: moduli below 44 limbs multiply and square by schoolbook, from 44 through the dispatch
+inline constexpr int POWM_MUL_DISPATCH_CUTOFF = 41;   // powm: moduli below 41 limbs multiply and square by schoolbook, from 41 through the dispatch
 
 static_assert(REDC_N_CUTOFF <= REDC_N_WIDE_CUTOFF);
 

@@ -239,7 +239,7 @@ void __oxkz_powm_ui(xkz_rec *r, const xkz_rec *b, xk_ulong_t e, const xkz_rec *m
     const xk_limb_t out = __oxkn_lshift(tp, xp, xn, static_cast<unsigned>(c));
     tp[xn] = out;
     reduced(xn + (out != 0));
-    __oxkn_rshift(xp, xp, xn, static_cast<unsigned>(c));
+    if (xn != 0) __oxkn_rshift(xp, xp, xn, static_cast<unsigned>(c));
   }
   store_result(r, xp, xn, b->_xk_size < 0 && (e & 1) != 0, m, tp);
 }

@@ -20,6 +20,8 @@ OXK_DECLARE_KERNELS(
   // mod B; returns the carry limb above them (0 or 1). Destroys up; rp may
   // be up + n, or apart from up.
   xk_limb_t redc_1(xk_limb_t *rp, xk_limb_t *up, const xk_limb_t *mp, xk_size_t n, xk_limb_t mi);
+  // rp = ap - (bp if cnd != 0, else 0) without a branch; returns the borrow.
+  xk_limb_t subcnd_n(xk_limb_t *rp, const xk_limb_t *ap, const xk_limb_t *bp, xk_size_t n, xk_limb_t cnd);
   // b^e mod m with an operation sequence that depends on bn, en and n only
   // (__oxkn_powm_sec); its products and reductions are this body's.
   void powm_sec(xk_limb_t *rp, const xk_limb_t *bp, xk_size_t bn, const xk_limb_t *ep, xk_size_t en,

@@ -188,6 +188,15 @@ TEST_F(IntegerPowm, WordExponentOfAZeroBaseIsZero) {
   EXPECT_EQ(run_ui(zero, 0, m), from_slong(1));
 }
 
+TEST_F(IntegerPowm, WordPowerOfAMultipleOfAnUnnormalisedModulusIsZero) {
+  // The power stays non-zero modulo the shifted modulus M = m 2^c until the
+  // last step brings it back to m, where it vanishes.
+  for (const Signed &m : {from_slong(7), make_signed({3, 5}, false)}) {
+    const Signed b = make_signed(ref::mul(m.mag, {2}), false);
+    for (xk_ulong_t e : {1u, 2u, 5u}) EXPECT_EQ(run_ui(b, e, m), from_slong(0)) << show(m) << " " << e;
+  }
+}
+
 TEST_F(IntegerPowm, WordExponentOneReducesABaseAsLongAsTheModulus) {
   // |b| has as many limbs as m and, normalised, exceeds the normalised m.
   for (const Signed &m : {make_signed({5, 0x80000001u}, false), make_signed({5, 3}, false)}) {

@@ -206,19 +206,28 @@ TEST(SilentHelpers, TabselectReadsTheWantedEntryOfEveryTableSize) {
 }
 
 TEST(SilentHelpers, SubcndSubtractsOnlyUnderTheCondition) {
+  using Subcnd = xk_limb_t (*)(xk_limb_t *, const xk_limb_t *, const xk_limb_t *, xk_size_t, xk_limb_t);
+  const Subcnd subcnds[] = {
+      oxk::portable::subcnd_n,
+#if OXK_WIDE
+      oxk::wide::subcnd_n,
+#endif
+      __oxkn_subcnd_n};
   Operands ops(13);
-  for (size_t n : {1, 2, 5, 16}) {
-    for (Pattern p : ref::all_patterns) {
-      const Limbs a = ops.pattern(p, n), b = ops.any(n);
-      for (xk_limb_t cnd : {0u, 1u, 0x80000000u}) {
-        Limbs got(n), want = a;
-        const xk_limb_t bw = __oxkn_subcnd_n(got.data(), a.data(), b.data(), size(a), cnd);
-        const xk_limb_t want_bw = cnd != 0 ? ref::sub_n(want.data(), a.data(), b.data(), size(a)) : 0;
-        EXPECT_EQ(got, want);
-        EXPECT_EQ(bw, want_bw);
-        Limbs in_place = a;
-        __oxkn_subcnd_n(in_place.data(), in_place.data(), b.data(), size(a), cnd);
-        EXPECT_EQ(in_place, want);
+  for (Subcnd subcnd : subcnds) {
+    for (size_t n : {1, 2, 5, 16}) {
+      for (Pattern p : ref::all_patterns) {
+        const Limbs a = ops.pattern(p, n), b = ops.any(n);
+        for (xk_limb_t cnd : {0u, 1u, 0x80000000u}) {
+          Limbs got(n), want = a;
+          const xk_limb_t bw = subcnd(got.data(), a.data(), b.data(), size(a), cnd);
+          const xk_limb_t want_bw = cnd != 0 ? ref::sub_n(want.data(), a.data(), b.data(), size(a)) : 0;
+          EXPECT_EQ(got, want);
+          EXPECT_EQ(bw, want_bw);
+          Limbs in_place = a;
+          subcnd(in_place.data(), in_place.data(), b.data(), size(a), cnd);
+          EXPECT_EQ(in_place, want);
+        }
       }
     }
   }
@@ -278,8 +287,8 @@ void check_powm(const Limbs &b, const Limbs &e, const Limbs &m) {
 // The product switch at POWM_MUL_DISPATCH_CUTOFF, the reduction switch at
 // REDC_N_CUTOFF (portable builds) and the odd and even word steps of redc_1.
 TEST(Powm, OddModuliAroundTheProductAndReductionSwitches) {
-  static_assert(oxk::POWM_MUL_DISPATCH_CUTOFF == 44 && oxk::REDC_N_CUTOFF == 63);
-  for (size_t n : {1, 2, 3, 4, 5, 18, 19, 20, 21, 43, 44, 45, 61, 62, 63, 64}) {
+  static_assert(oxk::POWM_MUL_DISPATCH_CUTOFF == 41 && oxk::REDC_N_CUTOFF == 63);
+  for (size_t n : {1, 2, 3, 4, 5, 18, 19, 20, 21, 40, 41, 42, 61, 62, 63, 64}) {
     for (Pattern p : {Pattern::Uniform, Pattern::AllOnes, Pattern::TopOnly, Pattern::TopLimbOne}) {
       Operands ops(100 * n + static_cast<uint64_t>(p));
       SCOPED_TRACE(ops.trace() + ", n = " + std::to_string(n) + ", " + ref::pattern_name(p));
