@@ -21,6 +21,8 @@ command -v nm >/dev/null || need+=(binutils)
 command -v pkg-config >/dev/null || need+=(pkg-config)
 [[ -f /usr/include/gtest/gtest.h ]] || need+=(libgtest-dev)
 [[ -f /usr/include/benchmark/benchmark.h ]] || need+=(libbenchmark-dev)
+# Line editing and history for the calculator at a terminal.
+[[ -f /usr/include/histedit.h ]] || need+=(libedit-dev)
 # The secret-taint check runs under valgrind's memcheck with its client requests.
 command -v valgrind >/dev/null && [[ -f /usr/include/valgrind/memcheck.h ]] || need+=(valgrind)
 

@@ -2,9 +2,11 @@
 // output, of errors with their messages and exit statuses, very large
 // results checked against residues computed here independently, and the
 // standard input and terminal modes.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <ostream>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -104,6 +106,50 @@ const std::vector<Row> expression_rows = {
     {{"n1_ = 2", "n1_ + n1_"}, "4\n"},
     {{"abs(-(1 << 70))"}, "1180591620717411303424\n"},
     {{"abs(12) + abs(-12)"}, "24\n"},
+    {{"bits(255)", "bits(-256)", "bits(0)", "bits(1 << 100)"}, "8\n9\n0\n101\n"},
+    {{"popcount(0)", "popcount(0xf0f)", "popcount((1 << 100) - 1)"}, "0\n8\n100\n"},
+    {{"min(3, -(1 << 70), 2)", "max(5)", "max(-1, -5)"}, "-1180591620717411303424\n5\n-1\n"},
+    // Powers whose base is 0, 1 or -1 take any exponent; ** binds tighter
+    // than unary minus and ! is a factorial only where != cannot be read.
+    {{"0**0", "0**(1 << 100)", "1**(1 << 70)"}, "1\n0\n1\n"},
+    {{"(-1)**(1 << 100)", "(-1)**((1 << 70) + 1)", "-1**2", "-(-1)**3"}, "1\n-1\n-1\n1\n"},
+    {{"5!=120", "5 != 5"}, "1\n0\n"},
+    {{"-2**2", "2**3**2", "(-2)**3", "(-2)**4", "2**-0", "-2**-0"}, "-4\n512\n-8\n16\n1\n-1\n"},
+    {{"2**100", "pow(3, 40)", "pow(-10, 3) + 1"},
+     "1267650600228229401496703205376\n12157665459056928801\n-999\n"},
+    {{"5!", "0!", "3!**2", "2**3!", "-3!", "fac(20)"}, "120\n1\n36\n64\n-6\n2432902008176640000\n"},
+    // Binomials for any n, k >= 0: negative n by reflection, k > n >= 0 is 0,
+    // and k near a large n through n - k.
+    {{"binomial(100, 50)", "binomial(-3, 2)", "binomial(-1, 5)", "binomial(5, 7)", "binomial(7, 0)",
+      "binomial(1 << 100, (1 << 100) - 1)"},
+     "100891344545564193334812497256\n6\n-1\n0\n1\n1267650600228229401496703205376\n"},
+    {{"fib(0)", "fib(1)", "fib(47)", "fib(48)", "fib(100)"},
+     "0\n1\n2971215073\n4807526976\n354224848179261915075\n"},
+    {{"lucas(0)", "lucas(1)", "lucas(100)"}, "2\n1\n792070839848372253127\n"},
+    // Number theory: gcd and lcm of any count, never negative.
+    {{"gcd(12, 18)", "gcd(-12)", "gcd(0, 0)", "gcd(2**100, 6**50, 12)", "lcm(4, 6, 10)", "lcm(0, 5)",
+      "lcm(-4, 6)"},
+     "6\n12\n0\n4\n60\n0\n12\n"},
+    {{"gcd(fib(3000), fib(2000)) == fib(1000)", "lcm(2**1000, 3**1000) == 6**1000"}, "1\n1\n"},
+    // gcdext gives g, s, t with g = s a + t b, which print and store as a list.
+    {{"gcdext(240, 46)", "gcdext(0, 0)", "gcdext(-5, -5)", "x = gcdext(5, 3)", "x"},
+     "2, -9, 47\n0, 1, 0\n5, -1, 0\n1, -1, 2\n"},
+    {{"invert(3, 7)", "invert(3, -7)", "m = 2**1279 - 1; x = 3**700; x * invert(x, m) % m"},
+     "5\n5\n1\n"},
+    // Modular powers in [0, |m|), negative exponents through the inverse;
+    // Fermat's little theorem modulo the Mersenne prime 2^1279 - 1.
+    {{"pow(3, 40, 1000)", "pow(-2, 3, 7)", "pow(-2, 2, 7)", "pow(3, -1, 7)", "pow(5, -3, -1)",
+      "pow(2, 3, 24)", "pow(3, 2**1279 - 2, 2**1279 - 1)", "pow(3, -5, 2**127 - 1) * 3**5 % (2**127 - 1)"},
+     "801\n6\n4\n5\n0\n8\n1\n1\n"},
+    {{"jacobi(2, 15)", "jacobi(1001, 9907)", "jacobi(0, 1)", "kronecker(2, 14)", "kronecker(-1, -5)",
+      "kronecker(3, 0)", "kronecker(-1, 0)"},
+     "1\n-1\n1\n0\n-1\n0\n1\n"},
+    // Statements, comments and commands.
+    {{"1; 2"}, "1\n2\n"},
+    {{"x = 4; x * x  # a square"}, "16\n"},
+    {{"1;;2;", "; ;", "# only a comment"}, "1\n2\n"},
+    {{"1", "quit", "2"}, "1\n"},
+    {{"3; exit; 4", "5"}, "3\n"},
     // White space anywhere between tokens.
     {{"  \t1+\t2  "}, "3\n"},
     {{"   "}, ""},
@@ -117,6 +163,23 @@ const std::vector<Row> expression_rows = {
     {{"-x", "1 << 64"}, "10000000000000000\n"},
     {{"--binary", "5", "-5"}, "101\n-101\n"},
     {{"--base", "2", "0"}, "0\n"},
+    // Exact division with --mode=rat: fractions in lowest terms, integral
+    // results as integers; the other operators still want integers.
+    {{"--mode=rat", "1/3 + 1/6", "6/3", "-7/2", "7/-2", "2**-2", "(-2)**-3", "(2/3)**-2", "1/2 < 2/3",
+      "1/2 == 2/4", "abs(-1/2)", "min(1/2, 1/3, 1)", "int(-7/2)", "7 % 3"},
+     "1/2\n2\n-7/2\n-7/2\n1/4\n-1/8\n9/4\n1\n1\n1/2\n1/3\n-3\n1\n"},
+    {{"--mode", "rat", "x = 1/3; x * 3", "-(1/2)", "_ + 1/2"}, "1\n-1/2\n0\n"},
+    // rat() and int() convert in any mode.
+    {{"rat(1, 3) + rat(1, 6)", "7/2", "rat(7, 2) * 2", "rat(3)", "int(rat(22, 7))", "rat(1, 2) ** -1",
+      "rat(-1, -3)", "rat(2, -4)", "max(rat(1, 2), 0)", "int(-5)"},
+     "1/2\n3\n7\n3\n3\n2\n1/3\n-1/2\n1/2\n-5\n"},
+    {{"--hex", "--mode=rat", "255/256"}, "ff/100\n"},
+    {{"--summary=3", "--mode=rat", "(2**100 + 1)/3**70"},
+     "126...377 (31 digits)/250...849 (34 digits)\n"},
+    {{"--digits", "--mode=rat", "1/3**100"}, "1/48\n"},
+    // Digit counts in the output base, without the sign.
+    {{"--digits", "1 << 1000", "-12345", "0"}, "302\n5\n1\n"},
+    {{"--digits", "--hex", "255", "1 << 64"}, "2\n17\n"},
 };
 
 class Expressions : public ::testing::TestWithParam<Row> {};
@@ -166,8 +229,69 @@ const std::vector<ErrorRow> error_rows = {
     // Names.
     {{"y + 1"}, "oxkcalc: column 1: unknown variable 'y'\n", 1},
     {{"_"}, "oxkcalc: column 1: no previous result for '_'\n", 1},
-    {{"gcd(4, 6)"}, "oxkcalc: column 1: unknown function 'gcd'\n", 1},
+    {{"random(0)"}, "oxkcalc: column 1: random(n) needs n > 0\n", 1},
+    {{"random(-(1 << 70))"}, "oxkcalc: column 1: random(n) needs n > 0\n", 1},
+    {{"frobnicate(4)"}, "oxkcalc: column 1: unknown function 'frobnicate'\n", 1},
+    {{"abz(4)"}, "oxkcalc: column 1: unknown function 'abz'; did you mean 'abs'?\n", 1},
+    {{"1 + popcnt(4)"}, "oxkcalc: column 5: unknown function 'popcnt'; did you mean 'popcount'?\n", 1},
+    {{"maximum(1, 2)"}, "oxkcalc: column 1: unknown function 'maximum'; did you mean 'max'?\n", 1},
     {{"abs(1, 2)"}, "oxkcalc: column 1: abs() takes 1 argument, given 2\n", 1},
+    {{"min()"}, "oxkcalc: column 1: min() takes at least 1 argument, given 0\n", 1},
+    {{"pow(2)"}, "oxkcalc: column 1: pow() takes 2 or 3 arguments, given 1\n", 1},
+    {{"abs + 1"}, "oxkcalc: column 1: 'abs' is a function: write abs(...)\n", 1},
+    {{"popcount(-1)"}, "oxkcalc: column 1: popcount of a negative number is infinite\n", 1},
+    // bc's settings get a pointer to what does their job.
+    {{"obase=16"},
+     "oxkcalc: column 1: obase is not a setting here: start oxkcalc with --base=N to print in base N\n",
+     1},
+    {{"ibase = 16"},
+     "oxkcalc: column 1: ibase is not a setting here: write numbers with a 0x, 0b or 0 prefix (and "
+     "--base=N for the output)\n",
+     1},
+    // Powers and factorials refused before the library sees them.
+    {{"2 ** -1"}, "oxkcalc: column 3: negative exponent (--mode=rat gives a fraction)\n", 1},
+    // Fractions where integers are wanted.
+    {{"--mode=rat", "1/0"}, "oxkcalc: column 2: division by zero\n", 1},
+    {{"--mode=rat", "0**-1"}, "oxkcalc: column 2: division by zero\n", 1},
+    {{"rat(1, 0)"}, "oxkcalc: column 1: division by zero\n", 1},
+    {{"--mode=rat", "(1/2) % 3"},
+     "oxkcalc: column 7: this needs an integer, not a fraction (int(x) truncates one)\n", 1},
+    {{"--mode=rat", "gcd(1/2, 4)"},
+     "oxkcalc: column 1: this needs an integer, not a fraction (int(x) truncates one)\n", 1},
+    {{"--mode=rat", "~(1/2)"},
+     "oxkcalc: column 1: this needs an integer, not a fraction (int(x) truncates one)\n", 1},
+    {{"--mode=rat", "2 ** (1/2)"}, "oxkcalc: column 3: the exponent must be an integer\n", 1},
+    {{"min(gcdext(1, 2))"}, "oxkcalc: column 1: a list of values is no operand\n", 1},
+    {{"2 ** (1 << 32)"}, "oxkcalc: column 3: result too large\n", 1},
+    {{"3**4294967295"}, "oxkcalc: column 2: result too large\n", 1},
+    {{"(-7)!"}, "oxkcalc: column 5: factorial of a negative number\n", 1},
+    {{"(1 << 40)!"}, "oxkcalc: column 10: result too large\n", 1},
+    {{"fac(1 << 31)"}, "oxkcalc: column 1: result too large\n", 1},
+    {{"fac(-1)"}, "oxkcalc: column 1: factorial of a negative number\n", 1},
+    {{"factorial(5)"}, "oxkcalc: column 1: unknown function 'factorial'; did you mean 'fac'?\n", 1},
+    {{"binomial(5, -1)"}, "oxkcalc: column 1: binomial(n, k) needs k >= 0\n", 1},
+    {{"binomial(1 << 40, 1 << 39)"}, "oxkcalc: column 1: result too large\n", 1},
+    {{"binomial(-(1 << 40), 1 << 40)"}, "oxkcalc: column 1: result too large\n", 1},
+    {{"fib(-1)"}, "oxkcalc: column 1: negative index\n", 1},
+    {{"invert(2, 4)"}, "oxkcalc: column 1: no inverse exists\n", 1},
+    {{"pow(2, -1, 4)"}, "oxkcalc: column 1: no inverse exists\n", 1},
+    {{"pow(1, 1, 0)"}, "oxkcalc: column 1: pow(a, b, m) needs m != 0\n", 1},
+    {{"pow(2, 3, 4, 5)"}, "oxkcalc: column 1: pow() takes 2 or 3 arguments, given 4\n", 1},
+    {{"invert(5, 1)"}, "oxkcalc: column 1: no inverse exists\n", 1},
+    {{"jacobi(2, 14)"}, "oxkcalc: column 1: jacobi(a, b) needs an odd b > 0 (kronecker takes any b)\n", 1},
+    {{"jacobi(2, -15)"}, "oxkcalc: column 1: jacobi(a, b) needs an odd b > 0 (kronecker takes any b)\n", 1},
+    {{"gcdext(1, 2) + 1"}, "oxkcalc: column 14: a list of values is no operand\n", 1},
+    {{"x = gcdext(1, 2); -x"}, "oxkcalc: column 19: a list of values is no operand\n", 1},
+    {{"gdc(4, 6)"}, "oxkcalc: column 1: unknown function 'gdc'; did you mean 'gcd'?\n", 1},
+    {{"gcd()"}, "oxkcalc: column 1: gcd() takes at least 1 argument, given 0\n", 1},
+    {{"gcdext(1)"}, "oxkcalc: column 1: gcdext() takes 2 arguments, given 1\n", 1},
+    {{"lucas(1 << 40)"}, "oxkcalc: column 1: index too large\n", 1},
+    {{"5!!"}, "oxkcalc: column 3: expected an operator or end of input, found '!'\n", 1},
+    {{"2 *** 3"}, "oxkcalc: column 5: expected a number, a name or '(', found '*'\n", 1},
+    {{"1 + # the rest"}, "oxkcalc: column 5: expected a number, a name or '(', found end of input\n", 1},
+    // The first failing statement ends its line; a syntax error runs none.
+    {{"1; 1 / 0; 2"}, "oxkcalc: column 6: division by zero\n", 1, "1\n"},
+    {{"1; (2"}, "oxkcalc: column 6: expected ')' to match '(' at column 4, found end of input\n", 1},
     // Results beyond the largest integer record, and bad shift counts.
     {{"1 << 1000000000000"}, "oxkcalc: column 3: result too large\n", 1},
     {{"1 << (1 << 32)"}, "oxkcalc: column 3: result too large\n", 1},
@@ -184,6 +308,11 @@ const std::vector<ErrorRow> error_rows = {
     {{"--base"}, "oxkcalc: --base needs a value\n", 2},
     {{"--summary=0", "5"}, "oxkcalc: --summary takes a digit count from 1, not '0'\n", 2},
     {{"--frobnicate"}, "oxkcalc: unknown option '--frobnicate'\n", 2},
+    {{"--mode=float", "1"}, "oxkcalc: --mode takes int or rat, not 'float'\n", 2},
+    {{"--mode"}, "oxkcalc: --mode needs a value\n", 2},
+    {{"--seed=abc", "1"}, "oxkcalc: --seed takes an integer, not 'abc'\n", 2},
+    {{"--seed=", "1"}, "oxkcalc: --seed takes an integer, not ''\n", 2},
+    {{"--seed"}, "oxkcalc: --seed needs a value\n", 2},
 };
 
 void PrintTo(const ErrorRow& row, std::ostream* os) { print_args(row.args, os); }
@@ -207,6 +336,36 @@ TEST_P(Errors, PrintOneLineAndExitWithTheirStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Errors, ::testing::ValuesIn(error_rows));
+
+// ---- Hints on valid statements -------------------------------------------
+
+struct HintRow {
+  std::vector<std::string> args;
+  std::string out;
+  std::string err;
+};
+
+void PrintTo(const HintRow& row, std::ostream* os) { print_args(row.args, os); }
+
+const std::vector<HintRow> hint_rows = {
+    {{"2^100"}, "102\n", "oxkcalc: column 2: hint: '^' is exclusive or; write 2**100 for the power\n"},
+    {{"(0x2 ^ 8) - 1"}, "9\n", "oxkcalc: column 6: hint: '^' is exclusive or; write 0x2**8 for the power\n"},
+    // 1 xor 0 is the power 1**0; operands that are not both literals.
+    {{"1^0"}, "1\n", ""},
+    {{"x = 3", "x ^ 1", "2 ^ (1 + 1)"}, "2\n0\n", ""},
+};
+
+class Hints : public ::testing::TestWithParam<HintRow> {};
+
+TEST_P(Hints, GoOnTheErrorStreamWithoutFailing) {
+  const HintRow& row = GetParam();
+  Outcome o = run(row.args);
+  EXPECT_EQ(o.out, row.out);
+  EXPECT_EQ(o.err, row.err);
+  EXPECT_EQ(o.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Hints, ::testing::ValuesIn(hint_rows));
 
 // ---- Very large results ---------------------------------------------------
 
@@ -238,17 +397,30 @@ std::uint64_t power_mod(std::uint64_t b, std::uint64_t e, std::uint64_t p) {
 
 const std::uint64_t primes[] = {4294967291u, 4294967279u, 1000000007u, 998244353u};
 
-// Checks text (one result and a newline) against base^exponent + addend.
-void expect_power(const std::string& printed, unsigned radix, std::uint64_t base,
-                  std::uint64_t exponent, std::int64_t addend, std::size_t digits) {
+// Checks text (one decimal or other result and a newline) against the
+// residues that want gives for each prime, and its number of characters.
+template <class Want>
+void expect_residues(const std::string& printed, unsigned radix, std::size_t digits, Want want) {
   ASSERT_FALSE(printed.empty());
   ASSERT_EQ(printed.back(), '\n');
   std::string text = printed.substr(0, printed.size() - 1);
   EXPECT_EQ(text.size(), digits);
-  for (std::uint64_t p : primes) {
-    std::uint64_t want = (power_mod(base, exponent, p) + p + addend % std::int64_t(p)) % p;
-    EXPECT_EQ(residue_of_text(text, radix, p), want) << "modulo " << p;
-  }
+  for (std::uint64_t p : primes) EXPECT_EQ(residue_of_text(text, radix, p), want(p)) << "modulo " << p;
+}
+
+// Checks text against base^exponent + addend.
+void expect_power(const std::string& printed, unsigned radix, std::uint64_t base,
+                  std::uint64_t exponent, std::int64_t addend, std::size_t digits) {
+  expect_residues(printed, radix, digits, [&](std::uint64_t p) {
+    return (power_mod(base, exponent, p) + p + addend % std::int64_t(p)) % p;
+  });
+}
+
+// n! mod p, for primes p > n.
+std::uint64_t factorial_mod(std::uint64_t n, std::uint64_t p) {
+  std::uint64_t r = 1;
+  for (std::uint64_t i = 2; i <= n; ++i) r = r * i % p;
+  return r;
 }
 
 TEST(LargeResults, MersennePrime521PrintsExactly) {
@@ -316,6 +488,45 @@ TEST(LargeResults, LongLiteralsReadBackUnchanged) {
   EXPECT_EQ(o.status | h.status, 0);
 }
 
+TEST(LargeResults, PowersFactorialsBinomialsAndFibonacciNumbersMatchTheirResidues) {
+  // 3^1000000 has floor(1000000 log10 3) + 1 = 477122 digits; --digits says so.
+  Outcome o = run({"3**1000000", "fac(1000)", "binomial(2000, 1000)", "fib(100000)"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = o.out.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(o.out.substr(at, end - at + 1));
+  ASSERT_EQ(lines.size(), 4u);
+  expect_power(lines[0], 10, 3, 1000000, 0, 477122);
+  expect_residues(lines[1], 10, 2568, [](std::uint64_t p) { return factorial_mod(1000, p); });
+  expect_residues(lines[2], 10, 601, [](std::uint64_t p) {
+    std::uint64_t half = factorial_mod(1000, p);
+    return factorial_mod(2000, p) * power_mod(half * half % p, p - 2, p) % p;
+  });
+  // F(100000) has floor(100000 log10 phi - log10 sqrt 5) + 1 = 20899 digits.
+  expect_residues(lines[3], 10, 20899, [](std::uint64_t p) {
+    std::uint64_t a = 0, b = 1;
+    for (int i = 0; i < 100000; ++i) {
+      std::uint64_t c = (a + b) % p;
+      a = b;
+      b = c;
+    }
+    return a;
+  });
+  EXPECT_EQ(run({"--digits", "3**1000000", "-(3**1000000)"}).out, "477122\n477122\n");
+}
+
+// Long sums and products of fractions that telescope: the sum of
+// 1/(k(k+1)) for k = 1..n is n/(n+1), the product of 1 - 1/k^2 for
+// k = 2..n is (n+1)/(2n); every partial result is reduced on the way.
+TEST(LargeResults, TelescopingFractionsReduceToLowestTerms) {
+  std::string sum = "0", product = "1";
+  for (int k = 1; k <= 600; ++k) sum += " + 1/(" + std::to_string(k) + "*" + std::to_string(k + 1) + ")";
+  for (int k = 2; k <= 600; ++k) product += " * (1 - 1/" + std::to_string(k) + "**2)";
+  Outcome o = run({"--mode=rat", sum, product});
+  EXPECT_EQ(o.out, "600/601\n601/1200\n");
+  EXPECT_EQ(o.status, 0) << o.err;
+}
+
 TEST(LargeResults, SummaryShowsEdgesAndDigitCount) {
   Outcome full = run({"(1 << 521) - 1"});
   Outcome s = run({"--summary", "(1 << 521) - 1", "-(1 << 521)", "12345678901234567890123"});
@@ -326,6 +537,36 @@ TEST(LargeResults, SummaryShowsEdgesAndDigitCount) {
   Outcome k = run({"--summary=3", "1 << 100"});
   EXPECT_EQ(k.out, "126...376 (31 digits)\n");
   EXPECT_EQ(s.status | k.status, 0);
+}
+
+// ---- Random numbers ---------------------------------------------------------
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(text.substr(at, end - at));
+  return lines;
+}
+
+TEST(Random, SeededSequencesRepeatAndStayInRange) {
+  std::vector<std::string> args = {"--seed=2027"};
+  for (int i = 0; i < 40; ++i) args.push_back("random(1000)");
+  args.push_back("r = random(1 << 300); (r >= 0) & (r < 1 << 300)");
+  Outcome first = run(args);
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(run(args).out, first.out);
+  std::vector<std::string> values = lines_of(first.out);
+  ASSERT_EQ(values.size(), 41u);
+  EXPECT_EQ(values.back(), "1");
+  values.pop_back();
+  for (const std::string& v : values) EXPECT_LT(std::stoi(v), 1000);
+  std::sort(values.begin(), values.end());
+  EXPECT_GT(std::unique(values.begin(), values.end()) - values.begin(), 30);
+
+  // Another seed, and runs without one, give other numbers.
+  args[0] = "--seed=2028";
+  EXPECT_NE(run(args).out, first.out);
+  EXPECT_NE(run({"random(1 << 128)"}).out, run({"random(1 << 128)"}).out);
 }
 
 // ---- Standard input, the terminal and the other modes ----------------------
@@ -371,9 +612,151 @@ TEST(Modes, HelpAndVersionSucceed) {
   EXPECT_EQ(h.status, 0);
   EXPECT_NE(h.out.find("truncate toward zero"), std::string::npos);
   EXPECT_NE(h.out.find("--base N"), std::string::npos);
+  EXPECT_NE(h.out.find("exclusive or, as in C: 2^100 is 102, the power is 2**100"), std::string::npos);
+  // The help command shows the language part of --help.
+  Outcome c = run({}, "help\n");
+  EXPECT_EQ(c.status, 0);
+  EXPECT_EQ(c.out.substr(0, 13), "Expressions:\n");
+  EXPECT_NE(h.out.find(c.out), std::string::npos);
   Outcome v = run({"--version"});
   EXPECT_EQ(v.status, 0);
   EXPECT_EQ(v.out, "oxkcalc 5.0.0 (Oxken 5.0.0)\n");
+}
+
+// The text with each run of digits and points as one T.
+std::string numbers_masked(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] < '0' || text[i] > '9') {
+      out += text[i++];
+      continue;
+    }
+    while (i < text.size() && ((text[i] >= '0' && text[i] <= '9') || text[i] == '.')) ++i;
+    out += 'T';
+  }
+  return out;
+}
+
+TEST(Modes, TimeGoesToTheErrorStreamForEachStatement) {
+  Outcome o = run({"--time", "x = 1 << 100; x + 1"});
+  EXPECT_EQ(o.out, "1267650600228229401496703205377\n");
+  EXPECT_EQ(numbers_masked(o.err), "time: evaluation T s\ntime: evaluation T s, printing T s\n");
+  EXPECT_NE(o.err.find("0."), std::string::npos) << o.err;
+  EXPECT_EQ(o.status, 0);
+}
+
+// ---- At a terminal ---------------------------------------------------------
+
+using calctest::Terminal;
+using calctest::TempDir;
+
+// Keys as a terminal sends them.
+const std::string enter = "\r", ctrl_c = "\x03", ctrl_d = "\x04", up = "\x1b[A", left = "\x1b[D";
+
+// A result line as it shows on the terminal, whose output turns \n into \r\n.
+std::string shown(const std::string& value) { return "\r\n" + value + "\r\n"; }
+
+// Waits for text, then, where the calculator edits lines, until the editor
+// has the terminal: the keys typed next are read as keys.
+::testing::AssertionResult ready(Terminal& t, const std::string& text = "> ") {
+  if (!t.wait_for(text)) return ::testing::AssertionFailure() << "no " << text << " in\n" << t.transcript();
+#ifdef OXKCALC_LIBEDIT
+  if (!t.wait_for_raw_mode()) return ::testing::AssertionFailure() << "the editor never took the terminal";
+#endif
+  return ::testing::AssertionSuccess();
+}
+
+#ifdef OXKCALC_LIBEDIT
+TEST(Terminal, LinesAreEditedAndRecalledAcrossSessions) {
+  TempDir home;
+  {
+    Terminal t({}, home.path);
+    ASSERT_TRUE(ready(t));
+    t.type("6 * 7" + enter);
+    ASSERT_TRUE(ready(t, shown("42") + "> "));
+    // Typed "12", cursor left, "+" in between.
+    t.type("12" + left + "+" + enter);
+    ASSERT_TRUE(ready(t, shown("3") + "> "));
+    t.type(ctrl_d);
+    Outcome o = t.finish();
+    EXPECT_EQ(o.status, 0) << o.err << "\n" << o.out;
+  }
+  // The history file sits in the state folder, and the next session
+  // recalls its lines: two steps up is 6 * 7.
+  std::string state = home.path + "/state";
+  Terminal t({}, home.path, {"XDG_STATE_HOME=" + state});
+  ASSERT_TRUE(ready(t));
+  t.type("1 + 9" + enter);  // recorded under the new state folder
+  ASSERT_TRUE(ready(t, shown("10") + "> "));
+  t.type(ctrl_d);
+  EXPECT_EQ(t.finish().status, 0);
+  FILE* f = std::fopen((state + "/oxkcalc/history").c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+
+  Terminal again({}, home.path);
+  ASSERT_TRUE(ready(again));
+  again.type(up + up + enter);
+  EXPECT_TRUE(ready(again, shown("42") + "> "));
+  again.type("quit" + enter);
+  EXPECT_EQ(again.finish().status, 0);
+}
+#endif
+
+TEST(Terminal, CtrlCDiscardsTheLineAndCtrlDEnds) {
+  TempDir home;
+  Terminal t({}, home.path);
+  ASSERT_TRUE(ready(t));
+  t.type("1 + ");
+  ASSERT_TRUE(t.wait_for("1 + "));
+  t.type(ctrl_c);
+  ASSERT_TRUE(ready(t));
+  t.type("5" + enter);
+  ASSERT_TRUE(t.wait_for(shown("5"))) << t.transcript();
+  t.type("1 / 0" + enter);
+  ASSERT_TRUE(t.wait_for("oxkcalc: column 3: division by zero\r\n")) << t.transcript();
+  ASSERT_TRUE(ready(t));
+  t.type(ctrl_d);
+  Outcome o = t.finish();
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out.find(shown("6")), std::string::npos) << o.out;
+}
+
+// x = 2^1000000, then a product of 60 factors x: a computation of several
+// seconds made of short steps, which Ctrl-C stops between two of them.
+TEST(Terminal, CtrlCStopsALongComputationBetweenTwoSteps) {
+  TempDir home;
+  Terminal t({}, home.path);
+  ASSERT_TRUE(ready(t));
+  std::string product = "x";
+  for (int i = 1; i < 60; ++i) product += "*x";
+  t.type("x = 1 << 1000000; " + product + enter);
+  ASSERT_TRUE(t.wait_for(" s (Ctrl-C stops)")) << t.transcript();
+  t.type(ctrl_c);
+  ASSERT_TRUE(t.wait_for("oxkcalc: interrupted\r\n")) << t.transcript();
+  // The session goes on, with the variable that the line had set.
+  t.type("bits(x)" + enter);
+  ASSERT_TRUE(ready(t, shown("1000001") + "> "));
+  t.type(ctrl_d);
+  EXPECT_EQ(t.finish().status, 0);
+}
+
+// The square of a number of 300000000 bits is one library call of a few
+// seconds: a first Ctrl-C asks to stop after it, a second one ends the
+// program.
+TEST(Terminal, SecondCtrlCInsideOneStepEndsTheProgram) {
+  TempDir home;
+  Terminal t({}, home.path);
+  ASSERT_TRUE(ready(t));
+  t.type("x = (1 << 300000000) - 1; y = x * x" + enter);
+  ASSERT_TRUE(t.wait_for("oxkcalc: computing, ")) << t.transcript();
+  t.type(ctrl_c);
+  ASSERT_TRUE(t.wait_for("stopping after the current step (Ctrl-C again ends oxkcalc)"))
+      << t.transcript();
+  t.type(ctrl_c);
+  ASSERT_TRUE(t.wait_for("oxkcalc: ended by a second Ctrl-C during a computation")) << t.transcript();
+  Outcome o = t.finish();
+  EXPECT_EQ(o.status, 130);
 }
 
 // ---- A fuzz run of the parser (by hand: --gtest_also_run_disabled_tests) ---
@@ -384,7 +767,8 @@ TEST(Fuzz, DISABLED_RandomLinesNeverCrash) {
   static const char* pieces[] = {"0", "1", "7", "255", "0x", "0xff", "0b1", "0b2", "09", "x", "_",
                                  "abs", "gcd", "(", ")", ",", "+", "-", "*", "/", "%", "<<", ">>",
                                  "&", "|", "^", "~", "<", "<=", ">", ">=", "==", "!=", "=", " ",
-                                 "\t", "$", "\x01", "\xff", "99999999999999999999", "-1"};
+                                 "\t", "$", "\x01", "\xff", "99999999999999999999", "-1", "**", "!", ";",
+                                 "#", "min", "pow", "bits"};
   std::mt19937 gen(20261222);
   for (int round = 0; round < 20; ++round) {
     std::string input;

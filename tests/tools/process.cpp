@@ -6,8 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
+#include <signal.h>
 #include <stdexcept>
+#include <termios.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,6 +119,116 @@ Outcome run_on_terminal(const std::vector<std::string>& args, const std::string&
   Outcome o = finish(pid, out, err);
   close(master);
   return o;
+}
+
+Terminal::Terminal(const std::vector<std::string>& args, const std::string& home,
+                   const std::vector<std::string>& env) {
+  master_ = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
+    throw std::runtime_error("no pseudo-terminal");
+  std::string slave = ptsname(master_);
+  // Held open here too, so that the master never reads as hung up while the
+  // child starts or after it ends.
+  slave_ = open(slave.c_str(), O_RDWR | O_NOCTTY);
+  if (slave_ < 0) throw std::runtime_error("cannot open the pseudo-terminal");
+  std::fflush(nullptr);
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    setsid();
+    int fd = open(slave.c_str(), O_RDWR);  // becomes the controlling terminal
+    if (fd < 0) _exit(126);
+    dup2(fd, 0);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    close(master_);
+    close(slave_);
+    setenv("TERM", "vt100", 1);
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_STATE_HOME");
+    for (const std::string& e : env) {
+      std::size_t eq = e.find('=');
+      setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+    }
+    exec_calc(args);
+  }
+}
+
+Terminal::~Terminal() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  close(slave_);
+  close(master_);
+}
+
+void Terminal::type(const std::string& keys) { write_all(master_, keys); }
+
+std::size_t Terminal::read_some(int timeout_ms) {
+  pollfd p = {master_, POLLIN, 0};
+  if (poll(&p, 1, timeout_ms) <= 0) return 0;
+  char buf[4096];
+  ssize_t k = read(master_, buf, sizeof buf);
+  if (k <= 0) return 0;
+  transcript_.append(buf, static_cast<std::size_t>(k));
+  return static_cast<std::size_t>(k);
+}
+
+bool Terminal::wait_for(const std::string& text, double seconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  for (;;) {
+    std::size_t at = transcript_.find(text, mark_);
+    if (at != std::string::npos) {
+      mark_ = at + text.size();
+      return true;
+    }
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    read_some(50);
+  }
+}
+
+bool Terminal::wait_for_raw_mode(double seconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  termios mode;
+  // The master's terminal attributes are the slave's.
+  while (tcgetattr(master_, &mode) == 0 && (mode.c_lflag & ICANON)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    read_some(10);
+  }
+  return true;
+}
+
+Outcome Terminal::finish(double seconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  Outcome o;
+  int ws = 0;
+  while (waitpid(pid_, &ws, WNOHANG) != pid_) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      o.out = transcript_;
+      o.err = "the calculator did not end in time";
+      return o;
+    }
+    read_some(50);
+  }
+  pid_ = -1;
+  while (read_some(0) > 0) {
+  }
+  if (WIFEXITED(ws)) o.status = WEXITSTATUS(ws);
+  if (WIFSIGNALED(ws)) o.signal = WTERMSIG(ws);
+  o.out = transcript_;
+  return o;
+}
+
+TempDir::TempDir() {
+  char name[] = "/tmp/oxkcalc_home_XXXXXX";
+  if (!mkdtemp(name)) throw std::runtime_error("mkdtemp failed");
+  path = name;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
 }
 
 }  // namespace calctest

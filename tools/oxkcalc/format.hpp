@@ -1,5 +1,7 @@
 // The text of a result: in full in any base from 2 to 62, or, for long
-// results, shortened to the first and last digits and the digit count.
+// results, shortened to the first and last digits and the digit count, or
+// only that count. A fraction prints as its numerator and denominator in
+// that form, n/d; a list prints its items in turn, separated by ", ".
 #pragma once
 
 #include "value.hpp"
@@ -14,6 +16,8 @@ struct OutputFormat {
   // 0: print in full. Otherwise a result of more than 2 * edge + 3 digits
   // prints as its first and last edge digits and its number of digits.
   std::size_t edge = 0;
+  // Print only the number of digits (in the output base, without the sign).
+  bool count_digits = false;
 };
 
 std::string format_value(const Value& v, const OutputFormat& fmt);

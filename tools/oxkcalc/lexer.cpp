@@ -17,14 +17,15 @@ struct Spelling {
   Tok kind;
 };
 
-// Two-character operators come before their one-character prefixes.
+// Two-character operators come before their one-character prefixes, so that
+// "!=" is never a factorial followed by '='.
 constexpr Spelling operators[] = {
     {"<<", Tok::Shl}, {">>", Tok::Shr}, {"<=", Tok::Le}, {">=", Tok::Ge},
-    {"==", Tok::EqEq}, {"!=", Tok::Ne}, {"+", Tok::Plus}, {"-", Tok::Minus},
-    {"*", Tok::Star}, {"/", Tok::Slash}, {"%", Tok::Percent}, {"&", Tok::Amp},
-    {"|", Tok::Pipe}, {"^", Tok::Caret}, {"~", Tok::Tilde}, {"<", Tok::Lt},
-    {">", Tok::Gt}, {"=", Tok::Assign}, {"(", Tok::LParen}, {")", Tok::RParen},
-    {",", Tok::Comma},
+    {"==", Tok::EqEq}, {"!=", Tok::Ne}, {"**", Tok::Power}, {"+", Tok::Plus},
+    {"-", Tok::Minus}, {"*", Tok::Star}, {"/", Tok::Slash}, {"%", Tok::Percent},
+    {"&", Tok::Amp}, {"|", Tok::Pipe}, {"^", Tok::Caret}, {"~", Tok::Tilde},
+    {"<", Tok::Lt}, {">", Tok::Gt}, {"=", Tok::Assign}, {"(", Tok::LParen},
+    {")", Tok::RParen}, {",", Tok::Comma}, {";", Tok::Semicolon}, {"!", Tok::Bang},
 };
 
 std::string quoted_char(unsigned char c) {
@@ -48,6 +49,7 @@ std::vector<Token> tokenize(std::string_view line) {
       ++i;
       continue;
     }
+    if (c == '#') break;
     if (is_alnum(c)) {
       std::size_t j = i;
       while (j < line.size() && is_alnum(line[j])) ++j;
@@ -67,7 +69,7 @@ std::vector<Token> tokenize(std::string_view line) {
     if (!matched)
       throw CalcError(column, "unexpected character " + quoted_char(static_cast<unsigned char>(c)));
   }
-  out.push_back({Tok::End, line.substr(line.size()), static_cast<int>(line.size()) + 1});
+  out.push_back({Tok::End, line.substr(i), static_cast<int>(i) + 1});
   return out;
 }
 

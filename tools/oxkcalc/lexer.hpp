@@ -1,6 +1,7 @@
 // Splits one line of input into tokens. A number token is the maximal run of
 // letters and digits that starts with a digit; its text is read later by the
-// library's base-0 parser, which takes the 0x, 0b and 0 prefixes.
+// library's base-0 parser, which takes the 0x, 0b and 0 prefixes. A '#'
+// starts a comment that runs to the end of the line.
 #pragma once
 
 #include <string>
@@ -11,10 +12,10 @@ namespace oxkcalc {
 
 enum class Tok {
   Number, Ident,
-  Plus, Minus, Star, Slash, Percent, Shl, Shr,
+  Plus, Minus, Star, Slash, Percent, Shl, Shr, Power, Bang,
   Amp, Pipe, Caret, Tilde,
   Lt, Le, Gt, Ge, EqEq, Ne,
-  Assign, LParen, RParen, Comma,
+  Assign, LParen, RParen, Comma, Semicolon,
   End,
 };
 

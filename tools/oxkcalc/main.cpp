@@ -1,6 +1,7 @@
 // oxkcalc: a calculator over Oxken's integers. Expressions come from the
-// arguments, or one per line from the standard input (with a prompt when it
-// is a terminal); results go to the standard output.
+// arguments, or line by line from the standard input (with a prompt and line
+// editing when it is a terminal); results go to the standard output.
+#include "help.hpp"
 #include "repl.hpp"
 
 #include <oxken.h>
@@ -13,41 +14,8 @@
 
 namespace {
 
-constexpr const char* usage_text =
-    "usage: oxkcalc [options] [--] [expression ...]\n";
-
-constexpr const char* help_text =
-    "Evaluates integer expressions of any size exactly.\n"
-    "\n"
-    "With expressions as arguments, prints the value of each in turn. Without,\n"
-    "reads one expression per line from the standard input, with a prompt when\n"
-    "that is a terminal (end it with Ctrl-D).\n"
-    "\n"
-    "Options:\n"
-    "  --base N, --base=N   print results in base N, 2 to 62 (default 10)\n"
-    "  -x, --hex            print results in base 16\n"
-    "  --binary             print results in base 2\n"
-    "  -s, --summary[=K]    print results of many digits as their first and last\n"
-    "                       K digits (default 10) and their number of digits\n"
-    "  -h, --help           show this help\n"
-    "  -V, --version        show the version\n"
-    "  --                   end of options (for an expression such as -x)\n"
-    "\n"
-    "Expressions:\n"
-    "  numbers     decimal 255, hexadecimal 0xff, binary 0b11111111, octal 0377\n"
-    "  operators   from loosest to tightest, as in C:\n"
-    "                |   ^   &   == !=   < <= > >=   << >>   + -   * / %\n"
-    "              and the unary - + ~; comparisons give 1 or 0\n"
-    "  / and %     truncate toward zero, as in C: -7 / 2 = -3, -7 % 2 = -1\n"
-    "  >>          shifts toward minus infinity: -7 >> 1 = -4\n"
-    "  & | ^ ~     act on the infinite two's-complement form: -1 & 5 = 5\n"
-    "  x = expr    stores a variable (prints nothing); _ is the previous result\n"
-    "  abs(x)      the absolute value\n"
-    "\n"
-    "Exit status: 0 on success, 1 if any expression failed, 2 on bad usage.\n";
-
 int usage_error(const std::string& message) {
-  std::fprintf(stderr, "oxkcalc: %s\n%s", message.c_str(), usage_text);
+  std::fprintf(stderr, "oxkcalc: %s\n%s", message.c_str(), oxkcalc::usage_text);
   return 2;
 }
 
@@ -63,6 +31,35 @@ bool parse_count(std::string_view text, long lo, long hi, long& out) {
   return true;
 }
 
+// An integer as a literal writes it, with an optional sign.
+bool valid_integer(const std::string& text) {
+  std::string digits = text.starts_with("-") ? text.substr(1) : text;
+  if (digits.empty() || digits[0] < '0' || digits[0] > '9') return false;
+  xkz_rec z;
+  __oxkz_init(&z);
+  bool ok = __oxkz_set_str(&z, digits.c_str(), 0) == 0;
+  __oxkz_clear(&z);
+  return ok;
+}
+
+// --name VALUE or --name=VALUE.
+bool option_with_value(std::string_view arg, std::string_view name) {
+  return arg == name || (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=');
+}
+
+// The value of such an option, from after '=' or from the next argument
+// (which it consumes); false when there is none.
+bool take_value(std::string_view arg, int& i, int argc, char** argv, std::string_view& value) {
+  std::size_t eq = arg.find('=');
+  if (eq != std::string_view::npos) {
+    value = arg.substr(eq + 1);
+    return true;
+  }
+  if (i + 1 == argc) return false;
+  value = argv[++i];
+  return true;
+}
+
 // An argument is an option when it starts with "-" and a letter or a second
 // "-"; otherwise (-5, -(x), - 3) it is an expression.
 bool looks_like_option(std::string_view arg) {
@@ -74,7 +71,8 @@ bool looks_like_option(std::string_view arg) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  oxkcalc::OutputFormat fmt;
+  oxkcalc::Settings settings;
+  oxkcalc::OutputFormat& fmt = settings.format;
   std::vector<std::string_view> exprs;
   bool options_done = false;
   for (int i = 1; i < argc; ++i) {
@@ -87,8 +85,12 @@ int main(int argc, char** argv) {
     if (arg == "--") {
       options_done = true;
     } else if (arg == "-h" || arg == "--help") {
-      std::fputs(usage_text, stdout);
-      std::fputs(help_text, stdout);
+      std::fputs(oxkcalc::usage_text, stdout);
+      std::fputs(oxkcalc::options_text, stdout);
+      std::fputs(oxkcalc::language_text, stdout);
+      std::fputs("\nExit status: 0 on success, 1 if any expression failed (at the prompt\n"
+                 "of a terminal: 0), 2 on bad usage.\n",
+                 stdout);
       return 0;
     } else if (arg == "-V" || arg == "--version") {
       std::printf("oxkcalc %s (Oxken %s)\n", OXKCALC_VERSION, __oxk_version);
@@ -97,19 +99,30 @@ int main(int argc, char** argv) {
       fmt.base = 16;
     } else if (arg == "--binary") {
       fmt.base = 2;
-    } else if (arg == "--base" || arg.starts_with("--base=")) {
+    } else if (option_with_value(arg, "--base")) {
       std::string_view value;
-      if (arg == "--base") {
-        if (i + 1 == argc) return usage_error("--base needs a value");
-        value = argv[++i];
-      } else {
-        value = arg.substr(7);
-      }
+      if (!take_value(arg, i, argc, argv, value)) return usage_error("--base needs a value");
       if (!parse_count(value, 2, 62, v))
         return usage_error("the base must be 2 to 62, not '" + std::string(value) + "'");
       fmt.base = static_cast<int>(v);
     } else if (arg == "-s" || arg == "--summary") {
       fmt.edge = 10;
+    } else if (option_with_value(arg, "--seed")) {
+      std::string_view value;
+      if (!take_value(arg, i, argc, argv, value)) return usage_error("--seed needs a value");
+      if (!valid_integer(std::string(value)))
+        return usage_error("--seed takes an integer, not '" + std::string(value) + "'");
+      settings.seed = value;
+    } else if (option_with_value(arg, "--mode")) {
+      std::string_view value;
+      if (!take_value(arg, i, argc, argv, value)) return usage_error("--mode needs a value");
+      if (value != "int" && value != "rat")
+        return usage_error("--mode takes int or rat, not '" + std::string(value) + "'");
+      settings.exact_division = value == "rat";
+    } else if (arg == "--digits") {
+      fmt.count_digits = true;
+    } else if (arg == "--time") {
+      settings.time = true;
     } else if (arg.starts_with("--summary=")) {
       std::string_view value = arg.substr(10);
       if (!parse_count(value, 1, 1000000, v))
@@ -121,14 +134,14 @@ int main(int argc, char** argv) {
     }
   }
 
-  oxkcalc::Session session(fmt);
-  if (!exprs.empty()) {
-    bool failed = false;
-    for (std::size_t k = 0; k < exprs.size(); ++k) {
-      std::string where = exprs.size() > 1 ? "argument " + std::to_string(k + 1) + ", " : "";
-      if (!session.run_line(exprs[k], where)) failed = true;
-    }
-    return failed ? 1 : 0;
+  if (exprs.empty()) return oxkcalc::Session(settings, isatty(STDIN_FILENO) != 0).run_stream(stdin);
+  oxkcalc::Session session(settings, false);
+  bool failed = false;
+  for (std::size_t k = 0; k < exprs.size(); ++k) {
+    std::string where = exprs.size() > 1 ? "argument " + std::to_string(k + 1) + ", " : "";
+    auto outcome = session.run_line(exprs[k], where);
+    if (outcome == oxkcalc::Session::Outcome::Failed) failed = true;
+    if (outcome == oxkcalc::Session::Outcome::Quit) break;
   }
-  return session.run_stream(stdin, isatty(STDIN_FILENO) != 0);
+  return failed ? 1 : 0;
 }

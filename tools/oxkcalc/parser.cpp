@@ -1,9 +1,11 @@
 // Recursive descent with one function per grammar rule:
-//   line    := expr End
+//   line    := [expr] (';' [expr])* End
 //   expr    := Ident '=' expr | binary(0)
 //   binary(p) := binary(p + 1) (op_p binary(p + 1))*   for the levels p = 0..7
 //   binary(8) := unary
-//   unary   := ('-' | '+' | '~') unary | primary
+//   unary   := ('-' | '+' | '~') unary | power
+//   power   := postfix ['**' unary]          (so -2**2 is -4 and 2**3**2 is 512)
+//   postfix := primary ['!']
 //   primary := Number | Ident | Ident '(' [expr (',' expr)*] ')' | '(' expr ')'
 #include "parser.hpp"
 
@@ -32,15 +34,18 @@ class Parser {
  public:
   explicit Parser(const std::vector<Token>& tokens) : toks_(tokens) {}
 
-  std::unique_ptr<Node> line() {
-    auto n = expr();
-    if (peek().kind != Tok::End) {
+  std::vector<std::unique_ptr<Node>> line() {
+    std::vector<std::unique_ptr<Node>> statements;
+    for (;;) {
+      if (peek().kind != Tok::Semicolon && peek().kind != Tok::End) statements.push_back(expr());
       const Token& t = peek();
-      throw CalcError(t.column, t.kind == Tok::Assign
-                                    ? "expected a name on the left of '='"
-                                    : "expected an operator or end of input, found " + describe(t));
+      if (t.kind == Tok::End) return statements;
+      if (t.kind != Tok::Semicolon)
+        throw CalcError(t.column, t.kind == Tok::Assign
+                                      ? "expected a name on the left of '='"
+                                      : "expected an operator or end of input, found " + describe(t));
+      next();
     }
-    return n;
   }
 
  private:
@@ -100,7 +105,37 @@ class Parser {
       --depth_;
       return n;
     }
-    return primary();
+    return power();
+  }
+
+  // A power is a chain of one operator whose right operand may itself be a
+  // power: the nesting depth bounds the recursion of 2**2**2**...
+  std::unique_ptr<Node> power() {
+    auto base = postfix();
+    if (peek().kind != Tok::Power) return base;
+    const Token& op = next();
+    enter(op.column);
+    auto n = std::make_unique<Node>();
+    n->kind = Node::Kind::Chain;
+    n->column = base->column;
+    n->ops.push_back(Tok::Power);
+    n->op_columns.push_back(op.column);
+    n->kids.push_back(std::move(base));
+    n->kids.push_back(unary());
+    --depth_;
+    return n;
+  }
+
+  // The factorial n!, a unary node that reports at the column of its '!'.
+  std::unique_ptr<Node> postfix() {
+    auto operand = primary();
+    if (peek().kind != Tok::Bang) return operand;
+    auto n = std::make_unique<Node>();
+    n->kind = Node::Kind::Unary;
+    n->column = next().column;
+    n->op = Tok::Bang;
+    n->kids.push_back(std::move(operand));
+    return n;
   }
 
   std::unique_ptr<Node> primary() {
@@ -160,6 +195,8 @@ class Parser {
 
 }  // namespace
 
-std::unique_ptr<Node> parse(const std::vector<Token>& tokens) { return Parser(tokens).line(); }
+std::vector<std::unique_ptr<Node>> parse(const std::vector<Token>& tokens) {
+  return Parser(tokens).line();
+}
 
 }  // namespace oxkcalc

@@ -1,9 +1,10 @@
-// A calculator session: lines in, results on the standard output, errors on
-// the standard error stream as one line each.
+// A calculator session: lines in, results on the standard output, errors and
+// hints on the standard error stream as one line each.
 #pragma once
 
 #include "eval.hpp"
 #include "format.hpp"
+#include "progress.hpp"
 
 #include <cstdio>
 #include <string>
@@ -11,22 +12,38 @@
 
 namespace oxkcalc {
 
+struct Settings {
+  OutputFormat format;
+  bool time = false;  // report each statement's evaluation and printing time
+  std::string seed;   // for random(n): an integer's text, or empty for a fresh seed
+  bool exact_division = false;  // --mode=rat: '/' on integers gives fractions
+};
+
 class Session {
  public:
-  explicit Session(OutputFormat fmt) : fmt_(fmt) {}
+  enum class Outcome { Ok, Failed, Quit };
 
-  // Evaluates one line and prints its result (nothing for a blank line or
-  // an assignment) or its error, prefixed by where (e.g. "line 3, "). Returns
-  // false on an error.
-  bool run_line(std::string_view line, const std::string& where);
+  // interactive: the lines come from a terminal, where Ctrl-C stops a
+  // computation instead of ending the program.
+  Session(const Settings& settings, bool interactive);
+
+  // Evaluates the statements of one line in turn and prints each result
+  // (nothing for an assignment); the first error is printed, prefixed by
+  // where (e.g. "line 3, "), and ends the line. quit or exit as a statement
+  // gives Quit.
+  Outcome run_line(std::string_view line, const std::string& where);
 
   // Runs every line of in. Interactive: prompts and carries on after
   // errors, exit status 0. Otherwise: exit status 1 if any line failed.
-  int run_stream(std::FILE* in, bool interactive);
+  int run_stream(std::FILE* in);
 
  private:
+  void run_statement(const Node& statement, const std::string& where);
+
   Evaluator eval_;
-  OutputFormat fmt_;
+  Settings settings_;
+  bool interactive_;
+  Progress progress_;
 };
 
 }  // namespace oxkcalc

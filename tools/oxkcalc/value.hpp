@@ -1,13 +1,16 @@
 // The values the calculator computes with. An integer is an owning handle
-// on a library record; a value is one of the kinds the calculator knows.
-// Integers are the only kind so far: rationals and floats join the variant
-// as further alternatives, and every operation dispatches on the kinds.
+// on a library record, and so is a rational. A value is one of the kinds the
+// calculator knows: an integer, a fraction (a rational in lowest terms whose
+// denominator is above 1: every integral result is an integer), or the list
+// of integers that a function such as gcdext gives (which prints, and can be
+// stored, but is no operand).
 #pragma once
 
 #include <oxken.h>
 
 #include <cstdint>
 #include <variant>
+#include <vector>
 
 namespace oxkcalc {
 
@@ -40,6 +43,38 @@ class Integer {
   xkz_rec z_;
 };
 
-using Value = std::variant<Integer>;
+class Rational {
+ public:
+  Rational() { __oxkq_init(&q_); }
+  Rational(const Rational& other) : Rational() { __oxkq_set(&q_, &other.q_); }
+  Rational(Rational&& other) noexcept : Rational() { __oxkq_swap(&q_, &other.q_); }
+  Rational& operator=(const Rational& other) {
+    __oxkq_set(&q_, &other.q_);
+    return *this;
+  }
+  Rational& operator=(Rational&& other) noexcept {
+    __oxkq_swap(&q_, &other.q_);
+    return *this;
+  }
+  ~Rational() { __oxkq_clear(&q_); }
+
+  xkq_rec* get() { return &q_; }
+  const xkq_rec* get() const { return &q_; }
+  xkz_rec* num() { return &q_._xk_num; }
+  const xkz_rec* num() const { return &q_._xk_num; }
+  const xkz_rec* den() const { return &q_._xk_den; }
+
+  // Limbs of the numerator and the denominator together.
+  std::uint64_t limbs() const { return __oxkz_size(num()) + __oxkz_size(den()); }
+
+ private:
+  xkq_rec q_;
+};
+
+struct Tuple {
+  std::vector<Integer> items;
+};
+
+using Value = std::variant<Integer, Rational, Tuple>;
 
 }  // namespace oxkcalc
