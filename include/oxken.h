@@ -773,6 +773,18 @@ OXK_API void __oxkz_powm(xkz_rec *r, const xkz_rec *b, const xkz_rec *e, const x
 OXK_API void __oxkz_powm_sec(xkz_rec *r, const xkz_rec *b, const xkz_rec *e, const xkz_rec *m);
 OXK_API void __oxkz_powm_ui(xkz_rec *r, const xkz_rec *b, xk_ulong_t e, const xkz_rec *m);
 
+/* ---- Roots and perfect powers ---- */
+
+/* S = floor(sqrt(N)) into sp ((nn + 1)/2 limbs) and, when rp is not null,
+ * R = N - S^2 into rp (nn limbs; rp may be np); returns the size of R, 0
+ * exactly for a perfect square. N normalised; sp overlaps neither np nor rp. */
+OXK_API xk_size_t __oxkn_sqrtrem(xk_limb_t *sp, xk_limb_t *rp, const xk_limb_t *np, xk_size_t nn);
+
+/* r = floor(sqrt(u)); sqrtrem also rem = u - r^2. A negative u raises the
+ * square-root-of-negative error. */
+OXK_API void __oxkz_sqrt(xkz_rec *r, const xkz_rec *u);
+OXK_API void __oxkz_sqrtrem(xkz_rec *r, xkz_rec *rem, const xkz_rec *u);
+
 #ifdef __cplusplus
 }
 #endif
