@@ -785,6 +785,11 @@ OXK_API xk_size_t __oxkn_sqrtrem(xk_limb_t *sp, xk_limb_t *rp, const xk_limb_t *
 OXK_API void __oxkz_sqrt(xkz_rec *r, const xkz_rec *u);
 OXK_API void __oxkz_sqrtrem(xkz_rec *r, xkz_rec *rem, const xkz_rec *u);
 
+/* 1 when N (nn >= 1 limbs, normalised) or u is a perfect square, else 0;
+ * 0 is a square, negative integers are not. */
+OXK_API int __oxkn_perfect_square_p(const xk_limb_t *np, xk_size_t nn);
+OXK_API int __oxkz_perfect_square_p(const xkz_rec *u);
+
 #ifdef __cplusplus
 }
 #endif

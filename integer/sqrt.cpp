@@ -1,7 +1,8 @@
-// Integer square roots: r = floor(sqrt(u)) and rem = u - r². A root too big
-// for r's block goes to a fresh block without copying r's old limbs; when
-// those limbs are u's, they serve as the source and are freed afterwards.
-// When r is u and already large enough, u is copied to scratch first.
+// Integer square roots, r = floor(sqrt(u)) and rem = u - r², and the
+// perfect-square test. A root too big for r's block goes to a fresh block
+// without copying r's old limbs; when those limbs are u's, they serve as the
+// source and are freed afterwards. When r is u and already large enough, u is
+// copied to scratch first.
 #include <cstddef>
 
 #include "core/record.hpp"
@@ -87,3 +88,10 @@ void __oxkz_sqrtrem(xkz_rec *r, xkz_rec *rem, const xkz_rec *u) {
 }
 
 }  // extern "C"
+
+extern "C" int __oxkz_perfect_square_p(const xkz_rec *u) {
+  const xk_size_t un = u->_xk_size;
+  if (un < 0) return 0;
+  if (un == 0) return 1;
+  return __oxkn_perfect_square_p(u->_xk_d, un);
+}
