@@ -1,8 +1,6 @@
-// Integer square roots of 2n-bit operands (__oxkz_sqrt), and the k-th roots
-// of the same operands for k = 3 and 17 once they exist, at n = 1024 to
-// 1048576 bits.
-#include <vector>
-
+// Integer square roots of 2n-bit operands (__oxkz_sqrt, __oxkz_sqrtrem), and
+// the k-th roots of the same operands for k = 3 and 17 (__oxkz_root), at n =
+// 1024 to 1048576 bits.
 #include "bench_support.hpp"
 
 namespace {
@@ -47,6 +45,20 @@ void sqrtrem(benchmark::State &state) {
   __oxkz_clear(&rem);
 }
 
+template <xk_ulong_t k>
+void root(benchmark::State &state) {
+  const auto bits = static_cast<size_t>(state.range(0));
+  xkz_rec u = operand(bits, 3), r;
+  __oxkz_init2(&r, static_cast<xk_bitcount_t>(bits + 32));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(__oxkz_root(&r, &u, k));
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(oxk::kernel_path());
+  __oxkz_clear(&u);
+  __oxkz_clear(&r);
+}
+
 void sizes(benchmark::internal::Benchmark *b) {
   for (int bits : {1024, 4096, 16384, 65536, 262144, 1048576}) b->Arg(bits);
   b->Unit(benchmark::kMicrosecond);
@@ -54,5 +66,7 @@ void sizes(benchmark::internal::Benchmark *b) {
 
 BENCHMARK(sqrt)->Apply(sizes);
 BENCHMARK(sqrtrem)->Apply(sizes);
+BENCHMARK(root<3>)->Apply(sizes);
+BENCHMARK(root<17>)->Apply(sizes);
 
 }  // namespace

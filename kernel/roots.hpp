@@ -1,5 +1,5 @@
-// Tables of the square-root and perfect-square units (kernel/sqrtrem.cpp,
-// kernel/perfect_square_p.cpp).
+// Tables and helpers of the root units (kernel/sqrtrem.cpp,
+// kernel/perfect_square_p.cpp, kernel/rootrem.cpp).
 #pragma once
 
 #include <cstdint>
@@ -30,5 +30,12 @@ OXK_HIDDEN extern const SquareResidueFilter square_residue_filters[4];
 constexpr xk_limb_t residue_class(const SquareResidueFilter &f, xk_limb_t r) {
   return static_cast<xk_limb_t>((static_cast<uint64_t>((r * f.inv) & 0x1FFFFFF) * f.d) >> 25);
 }
+
+// The k-th root's precision schedule: b_0 = rbits - 1, then b_(i+1) =
+// min(floor((b_i + lk + 1)/2), b_i - 1) down to 0, with lk = ceil(log2 k) (at
+// least 1). Writes the steps, then a 0, and returns their count; no root of a
+// record takes more than ROOTREM_MAX_STEPS (kernel/rootrem.cpp says why).
+OXK_HIDDEN int rootrem_schedule(uint64_t b0, unsigned lk, uint64_t *steps);
+constexpr int ROOTREM_MAX_STEPS = 36;
 
 }  // namespace oxk

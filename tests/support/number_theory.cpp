@@ -69,6 +69,7 @@ Limbs mod(const Limbs &a, const Limbs &b) {
 Limbs root(const Limbs &a, uint32_t k) {
   const Limbs n = normalised(a);
   if (n.empty() || k == 1) return n;
+  if (bit_length(n) <= k) return Limbs{1};
   Limbs x = shifted_left(Limbs{1}, (bit_length(n) + k - 1) / k);
   const Limbs km1 = from_u64(k - 1), kk = from_u64(k);
   for (;;) {
