@@ -30,8 +30,10 @@ int __oxkz_root(xkz_rec *r, const xkz_rec *u, xk_ulong_t n) {
   xk_limb_t *rootp = in_scratch ? OXK_TMP_LIMBS(marker, rootn) : oxk::grow(r, rootn);
   const xk_limb_t *up = u->_xk_d;
   int exact = 1;
-  if (n == 1) __oxkn_copyi(rootp, up, un);
-  else exact = __oxkn_rootrem(rootp, nullptr, up, un, n) == 0;
+  if (n == 1)
+    __oxkn_copyi(rootp, up, un);
+  else
+    exact = __oxkn_rootrem(rootp, nullptr, up, un, n) == 0;
   if (r != nullptr) {
     if (r == u) __oxkn_copyi(r->_xk_d, rootp, rootn);
     r->_xk_size = u->_xk_size < 0 ? -rootn : rootn;
@@ -53,8 +55,10 @@ void __oxkz_rootrem(xkz_rec *r, xkz_rec *rem, const xkz_rec *u, xk_ulong_t n) {
   xk_limb_t *remp = rem == u ? OXK_TMP_LIMBS(marker, un) : oxk::grow(rem, un);
   const xk_limb_t *up = u->_xk_d;
   xk_size_t remn = 0;
-  if (n == 1) __oxkn_copyi(rootp, up, un);
-  else remn = __oxkn_rootrem(rootp, remp, up, un, n);
+  if (n == 1)
+    __oxkn_copyi(rootp, up, un);
+  else
+    remn = __oxkn_rootrem(rootp, remp, up, un, n);
   if (r == u) __oxkn_copyi(r->_xk_d, rootp, rootn);
   if (rem == u) __oxkn_copyi(rem->_xk_d, remp, remn);
   r->_xk_size = usize < 0 ? -rootn : rootn;

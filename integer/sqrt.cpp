@@ -23,7 +23,8 @@ class RootDestination {
         (*__oxk_free_func)(old_, old_bytes_);
         old_ = nullptr;
       }
-      r->_xk_d = static_cast<xk_limb_t *>((*__oxk_allocate_func)(static_cast<std::size_t>(rn) * sizeof(xk_limb_t)));
+      r->_xk_d =
+          static_cast<xk_limb_t *>((*__oxk_allocate_func)(static_cast<std::size_t>(rn) * sizeof(xk_limb_t)));
       r->_xk_alloc = rn;
     }
     rp_ = r->_xk_d;

@@ -46,8 +46,10 @@ xk_size_t shifted_down(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, uint64_
   const auto skip = static_cast<xk_size_t>(lo / 32);
   const auto bits = static_cast<unsigned>(lo % 32);
   const xk_size_t n = un - skip;
-  if (bits != 0) __oxkn_rshift(rp, up + skip, n, bits);
-  else __oxkn_copyi(rp, up + skip, n);
+  if (bits != 0)
+    __oxkn_rshift(rp, up + skip, n, bits);
+  else
+    __oxkn_copyi(rp, up + skip, n);
   return oxk::normalised_size(rp, n);
 }
 
@@ -56,8 +58,10 @@ xk_size_t shifted_up(xk_limb_t *rp, xk_size_t rn, uint64_t b) {
   const auto whole = static_cast<xk_size_t>(b / 32);
   const auto bits = static_cast<unsigned>(b % 32);
   xk_limb_t top = 0;
-  if (bits != 0) top = __oxkn_lshift(rp + whole, rp, rn, bits);
-  else __oxkn_copyd(rp + whole, rp, rn);
+  if (bits != 0)
+    top = __oxkn_lshift(rp + whole, rp, rn, bits);
+  else
+    __oxkn_copyd(rp + whole, rp, rn);
   __oxkn_zero(rp, whole);
   rn += whole;
   if (top != 0) rp[rn++] = top;

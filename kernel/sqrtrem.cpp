@@ -12,6 +12,7 @@
 
 namespace oxk {
 
+// clang-format off
 const uint16_t invsqrttab[384] = {
     511, 509, 507, 505, 503, 501, 499, 498, 496, 494, 492, 490, 489, 487, 485, 484,
     482, 480, 479, 477, 475, 474, 472, 471, 469, 468, 466, 465, 463, 462, 460, 459,
@@ -38,6 +39,7 @@ const uint16_t invsqrttab[384] = {
     264, 264, 264, 263, 263, 263, 263, 262, 262, 262, 262, 261, 261, 261, 260, 260,
     260, 260, 259, 259, 259, 259, 258, 258, 258, 258, 257, 257, 257, 257, 256, 256,
 };
+// clang-format on
 
 }  // namespace oxk
 
@@ -107,8 +109,10 @@ xk_limb_t dc_sqrtrem(xk_limb_t *sp, xk_limb_t *np, xk_size_t n) {
   // R = U·B^l + N0 - Q², Q = q·B^l + {sp, l} (q = 1 only with {sp, l} = 0).
   __oxkn_sqr(np + n, sp, l);
   const xk_limb_t b = q + __oxkn_sub_n(np, np, np + n, 2 * l);
-  if (l == h) c -= static_cast<int>(b);
-  else c -= static_cast<int>(__oxkn_sub_1(np + 2 * l, np + 2 * l, 1, b));
+  if (l == h)
+    c -= static_cast<int>(b);
+  else
+    c -= static_cast<int>(__oxkn_sub_1(np + 2 * l, np + 2 * l, 1, b));
   q = __oxkn_add_1(sp + l, sp + l, h, q);
   if (c < 0) {  // S one too large: R += 2S - 1, S -= 1
     c += static_cast<int>(__oxkn_addmul_1(np, sp, n, 2) + 2 * q);
@@ -137,8 +141,10 @@ extern "C" xk_size_t __oxkn_sqrtrem(xk_limb_t *sp, xk_limb_t *rp, const xk_limb_
     // - s0² is the remainder times 2^(2k).
     xk_limb_t *tp = OXK_TMP_LIMBS(marker, 2 * tn);
     tp[0] = 0;
-    if (c > 0) __oxkn_lshift(tp + 2 * tn - nn, np, nn, 2 * c);
-    else __oxkn_copyi(tp + 1, np, nn);
+    if (c > 0)
+      __oxkn_lshift(tp + 2 * tn - nn, np, nn, 2 * c);
+    else
+      __oxkn_copyi(tp + 1, np, nn);
     tp[tn] = dc_sqrtrem(sp, tp, tn);
     const unsigned k = c + 16 * static_cast<unsigned>(nn & 1);
     const xk_limb_t s0 = sp[0] & ((xk_limb_t{1} << k) - 1);
@@ -151,8 +157,10 @@ extern "C" xk_size_t __oxkn_sqrtrem(xk_limb_t *sp, xk_limb_t *rp, const xk_limb_
     xk_size_t rn;
     if (2 * k >= 32) {
       rn = tn;
-      if (2 * k > 32) __oxkn_rshift(dst, tp + 1, tn, 2 * k - 32);
-      else __oxkn_copyi(dst, tp + 1, tn);
+      if (2 * k > 32)
+        __oxkn_rshift(dst, tp + 1, tn, 2 * k - 32);
+      else
+        __oxkn_copyi(dst, tp + 1, tn);
     } else {
       rn = tn + 1;
       __oxkn_rshift(dst, tp, tn + 1, 2 * k);

@@ -44,7 +44,8 @@ std::vector<Signed> sqrt_operands() {
 
 ::testing::AssertionResult equals(const Z &z, const Signed &want) {
   if (auto s = sound(z.rec()); !s) return s;
-  if (z.value() != want) return ::testing::AssertionFailure() << "got " << show(z.value()) << ", want " << show(want);
+  if (z.value() != want)
+    return ::testing::AssertionFailure() << "got " << show(z.value()) << ", want " << show(want);
   return ::testing::AssertionSuccess();
 }
 

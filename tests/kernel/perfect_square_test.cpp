@@ -25,8 +25,7 @@ std::set<uint32_t> squares_mod(uint32_t d) {
 
 TEST(PerfectSquareTables, ModuloTwoHundredFiftySix) {
   const auto sq = squares_mod(256);
-  for (uint32_t j = 0; j < 256; ++j)
-    EXPECT_EQ((oxk::sq_res_0x100[j / 32] >> (j % 32)) & 1, sq.count(j)) << j;
+  for (uint32_t j = 0; j < 256; ++j) EXPECT_EQ((oxk::sq_res_0x100[j / 32] >> (j % 32)) & 1, sq.count(j)) << j;
 }
 
 // Every value the folded residue can take (below 2^24 + 2^8): its class

@@ -105,7 +105,7 @@ TEST(SqrtremSlow, NormalisedLimbs) {
 
 TEST(Sqrtrem, TwoLimbs) {
   ref::Operands ops(241);
-  std::vector<uint64_t> values = {0xFFFFFFFFFFFFFFFFull, 0x100000000ull, 0x4000000000000000ull,
+  std::vector<uint64_t> values = {0xFFFFFFFFFFFFFFFFull, 0x100000000ull,        0x4000000000000000ull,
                                   0x3FFFFFFFFFFFFFFFull, 0xFFFFFFFE00000001ull, 0xFFFFFFFE00000000ull};
   for (int i = 0; i < 2000; ++i) {
     const uint64_t s = ops.limb() | (i % 2 == 0 ? 0x80000000u : 0x10000u);
