@@ -8,6 +8,11 @@
 #                                        inside the inline-asm bodies)
 #   tools/build-and-test.sh --m32        32-bit x86 Release build in build-m32/ (portable kernels,
 #                                        GoogleTest built from source, no benchmarks)
+#   tools/build-and-test.sh --fuzz       every fuzz target for OXK_FUZZ_SECONDS (default 30) under the
+#                                        sanitizers, built with clang in build-fuzz/ (fuzz/run-all.sh)
+#   tools/build-and-test.sh --tsan       the threads test under ThreadSanitizer, in build-tsan/
+#   tools/build-and-test.sh --memcheck   the Release tests but the Slow ones under valgrind's memcheck,
+#                                        in build/ (tools/memcheck.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,8 +43,22 @@ case "$mode" in
       -DOXK_BUILD_BENCH=OFF)
     select=()
     ;;
+  --fuzz)
+    tools/install-deps.sh --fuzz
+    exec fuzz/run-all.sh "${OXK_FUZZ_SECONDS:-30}" build-fuzz
+    ;;
+  --tsan)
+    tools/install-deps.sh
+    cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXK_TSAN=ON -DOXK_BUILD_BENCH=OFF
+    cmake --build build-tsan --target oxken_threads_tests
+    TSAN_OPTIONS=halt_on_error=1 exec build-tsan/tests/oxken_threads_tests
+    ;;
+  --memcheck)
+    tools/install-deps.sh --memcheck
+    exec tools/memcheck.sh build
+    ;;
   *)
-    echo "usage: $0 [--sanitize | --sanitize-portable | --m32]" >&2
+    echo "usage: $0 [--sanitize | --sanitize-portable | --m32 | --fuzz | --tsan | --memcheck]" >&2
     exit 2
     ;;
 esac
