@@ -78,7 +78,7 @@ class Z {
   ~Z() { __oxkz_clear(&z_); }
   Z(const Z &) = delete;
   Z &operator=(const Z &) = delete;
-  xkz_rec *operator&() { return &z_; }
+  xkz_rec *get() { return &z_; }
   const xkz_rec &rec() const { return z_; }
   Limbs mag() const { return fz::magnitude(z_); }
   int sign() const { return (z_._xk_size > 0) - (z_._xk_size < 0); }
@@ -113,8 +113,8 @@ struct Residue {
 
 void check_product(const Z &a, const Z &b, const Residue &res) {
   Z ab, ba;
-  __oxkz_mul(&ab, &a.rec(), &b.rec());
-  __oxkz_mul(&ba, &b.rec(), &a.rec());
+  __oxkz_mul(ab.get(), &a.rec(), &b.rec());
+  __oxkz_mul(ba.get(), &b.rec(), &a.rec());
   fz::check(__oxkz_cmp(&ab.rec(), &ba.rec()) == 0, "a*b != b*a");
   fz::check(res.of(ab) == res.mul(res.of(a), res.of(b)), "a*b has a wrong residue", show(a) + " * " + show(b));
   const Limbs am = a.mag(), bm = b.mag();
@@ -124,10 +124,10 @@ void check_product(const Z &a, const Z &b, const Residue &res) {
   fz::check(ab.sign() == a.sign() * b.sign(), "a*b has a wrong sign");
   if (b.sign() != 0) {
     Z q;
-    __oxkz_divexact(&q, &ab.rec(), &b.rec());
+    __oxkz_divexact(q.get(), &ab.rec(), &b.rec());
     fz::check(__oxkz_cmp(&q.rec(), &a.rec()) == 0, "(a*b)/b != a by divexact", show(a) + " * " + show(b));
     Z r;
-    __oxkz_tdiv_qr(&q, &r, &ab.rec(), &b.rec());
+    __oxkz_tdiv_qr(q.get(), r.get(), &ab.rec(), &b.rec());
     fz::check(__oxkz_cmp(&q.rec(), &a.rec()) == 0 && r.sign() == 0, "(a*b)/b != a by tdiv_qr",
               show(a) + " * " + show(b));
   }
@@ -136,7 +136,7 @@ void check_product(const Z &a, const Z &b, const Residue &res) {
 void check_division(const Z &n, const Z &d, const Residue &res) {
   if (d.sign() == 0) return;
   Z q, r;
-  __oxkz_tdiv_qr(&q, &r, &n.rec(), &d.rec());
+  __oxkz_tdiv_qr(q.get(), r.get(), &n.rec(), &d.rec());
   const std::string ops = show(n) + " / " + show(d);
   fz::check(__oxkz_cmpabs(&r.rec(), &d.rec()) < 0, "|r| >= |d|", ops);
   fz::check(r.sign() == 0 || r.sign() == n.sign(), "r has the wrong sign", ops);
@@ -147,35 +147,35 @@ void check_division(const Z &n, const Z &d, const Residue &res) {
     fz::check(q.mag() == rq && r.mag() == rr, "tdiv_qr differs from shift-and-subtract division", ops);
   }
   Z fq, fr;
-  __oxkz_fdiv_qr(&fq, &fr, &n.rec(), &d.rec());
+  __oxkz_fdiv_qr(fq.get(), fr.get(), &n.rec(), &d.rec());
   fz::check(fr.sign() == 0 || fr.sign() == d.sign(), "fdiv remainder has the wrong sign", ops);
   fz::check(res.of(n) == res.add(res.mul(res.of(fq), res.of(d)), res.of(fr)), "fq*d + fr != n", ops);
 }
 
 void check_gcd(const Z &a, const Z &b) {
   Z g, s, t;
-  __oxkz_gcd(&g, &a.rec(), &b.rec());
+  __oxkz_gcd(g.get(), &a.rec(), &b.rec());
   const std::string ops = "gcd(" + show(a) + ", " + show(b) + ")";
   fz::check(g.sign() >= 0, "gcd is negative", ops);
   if (a.mag().size() <= REF_GCD_LIMBS && b.mag().size() <= REF_GCD_LIMBS)
     fz::check(g.mag() == ref::gcd(a.mag(), b.mag()), "gcd differs from Euclid", ops);
   if (g.sign() != 0) {
     Z ra, rb, ca, cb, one;
-    __oxkz_tdiv_r(&ra, &a.rec(), &g.rec());
-    __oxkz_tdiv_r(&rb, &b.rec(), &g.rec());
+    __oxkz_tdiv_r(ra.get(), &a.rec(), &g.rec());
+    __oxkz_tdiv_r(rb.get(), &b.rec(), &g.rec());
     fz::check(ra.sign() == 0 && rb.sign() == 0, "gcd does not divide both", ops);
-    __oxkz_divexact(&ca, &a.rec(), &g.rec());
-    __oxkz_divexact(&cb, &b.rec(), &g.rec());
-    __oxkz_gcd(&one, &ca.rec(), &cb.rec());
+    __oxkz_divexact(ca.get(), &a.rec(), &g.rec());
+    __oxkz_divexact(cb.get(), &b.rec(), &g.rec());
+    __oxkz_gcd(one.get(), &ca.rec(), &cb.rec());
     fz::check(__oxkz_cmp_ui(&one.rec(), 1) == 0, "the cofactors of the gcd are not coprime", ops);
   }
   Z ge;
-  __oxkz_gcdext(&ge, &s, &t, &a.rec(), &b.rec());
+  __oxkz_gcdext(ge.get(), s.get(), t.get(), &a.rec(), &b.rec());
   fz::check(__oxkz_cmp(&ge.rec(), &g.rec()) == 0, "gcdext and gcd disagree", ops);
   Z sa, tb;
-  __oxkz_mul(&sa, &s.rec(), &a.rec());
-  __oxkz_mul(&tb, &t.rec(), &b.rec());
-  __oxkz_add(&sa, &sa.rec(), &tb.rec());
+  __oxkz_mul(sa.get(), &s.rec(), &a.rec());
+  __oxkz_mul(tb.get(), &t.rec(), &b.rec());
+  __oxkz_add(sa.get(), &sa.rec(), &tb.rec());
   fz::check(__oxkz_cmp(&sa.rec(), &g.rec()) == 0, "s*a + t*b != g", ops);
 }
 
@@ -193,7 +193,7 @@ void check_text(const Z &a, uint8_t base_byte) {
   char *text = __oxkz_get_str(nullptr, base, &a.rec());
   Z back;
   const int read_base = base < 0 ? -base : base;
-  fz::check(__oxkz_set_str(&back, text, read_base) == 0 && __oxkz_cmp(&back.rec(), &a.rec()) == 0,
+  fz::check(__oxkz_set_str(back.get(), text, read_base) == 0 && __oxkz_cmp(&back.rec(), &a.rec()) == 0,
             "text does not read back", std::to_string(base) + ": " + text);
   if (base == 16) fz::check(text == reference_hex(a), "base 16 text differs from the reference", text);
   fz::free_text(text);
