@@ -32,7 +32,7 @@ run_job() {
     echo "memcheck $name: clean"
   else
     echo "memcheck $name: FAILED (see $DIR/memcheck/$name.log)"
-    grep -E '^==[0-9]+== (Invalid|Conditional|Use of uninit|Syscall param|.*definitely lost)' -A8 \
+    grep -E '^==[0-9]+== (Invalid|Conditional|Use of uninit|Syscall param|Mismatched)|FAILED' -A8 \
       "$DIR/memcheck/$name.log" | head -60
     return 1
   fi
