@@ -5,8 +5,6 @@
 #include <map>
 #include <random>
 
-#include "core/config.hpp"
-#include "kernel/mul_kernels.hpp"
 #if defined(__x86_64__) || defined(__i386__)
 #include <x86intrin.h>
 #endif
@@ -33,7 +31,7 @@ void per_limb(benchmark::State &state, double limbs, uint64_t start) {
   double total = limbs * static_cast<double>(state.iterations());
   state.counters["ns/limb"] = benchmark::Counter(total, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   if (start != 0) state.counters["cycles/limb"] = static_cast<double>(spent) / total;
-  state.SetLabel(kernel_path());
+  state.SetLabel(oxk::kernel_path());
 }
 
 double product_ns(xk_size_t n) {
@@ -53,20 +51,6 @@ double product_ns(xk_size_t n) {
     best = std::min(best, spent.count() / reps);
   }
   return cache[n] = best;
-}
-
-const char *kernel_path() {
-#if OXK_ADX
-  // The schoolbook product and square take MULX/ADX bodies where the
-  // processor has them; every other kernel is the wide x86-64 body.
-  return oxk::adx::has_mulx_adx() ? "wide x86-64, MULX/ADX basecase" : "wide x86-64";
-#elif OXK_X86_64_ASM
-  return "wide x86-64";
-#elif OXK_WIDE
-  return "wide";
-#else
-  return "portable";
-#endif
 }
 
 }  // namespace bench

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "kernel/paths.hpp"
 #include "oxken.h"
 
 namespace bench {
@@ -23,8 +24,5 @@ void per_limb(benchmark::State &state, double limbs, uint64_t start);
 // Nanoseconds of one n by n product (__oxkn_mul_n), the yardstick of the
 // division benchmarks: best of several rounds, measured once per size.
 double product_ns(xk_size_t n);
-
-// Which kernel bodies the library was built with, for the benchmark context.
-const char *kernel_path();
 
 }  // namespace bench

@@ -26,7 +26,8 @@ using Clock = std::chrono::steady_clock;
 void set_field_ratio(benchmark::State &state, xk_size_t n, Clock::time_point t0) {
   const double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
   const double f = field_ns(n);
-  if (f > 0 && state.iterations() > 0) state.counters["vs_field"] = ns / static_cast<double>(state.iterations()) / f;
+  if (f > 0 && state.iterations() > 0)
+    state.counters["vs_field"] = ns / static_cast<double>(state.iterations()) / f;
 }
 
 void BM_tdiv_qr(benchmark::State &state) {
@@ -43,7 +44,7 @@ void BM_tdiv_qr(benchmark::State &state) {
   }
   set_field_ratio(state, n, t0);
   bench::per_limb(state, static_cast<double>(n), start);
-  state.SetLabel(bench::kernel_path());
+  state.SetLabel(oxk::kernel_path());
 }
 
 // Divide-and-conquer division of the same shape (normalised operands, the
@@ -64,11 +65,15 @@ void BM_dcpi1_div_qr_reference(benchmark::State &state) {
   }
   set_field_ratio(state, n, t0);
   bench::per_limb(state, static_cast<double>(n), start);
-  state.SetLabel(bench::kernel_path());
+  state.SetLabel(oxk::kernel_path());
+}
+
+// Balanced divisions of 2n by n limbs.
+void sizes(benchmark::internal::Benchmark *b) {
+  for (int64_t n : {32, 128, 512, 2048, 8192, 32768}) b->Arg(n);
 }
 
 }  // namespace
 
-BENCHMARK(BM_tdiv_qr)->Arg(32)->Arg(128)->Arg(512)->Arg(2048)->Arg(8192)->Arg(32768)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_dcpi1_div_qr_reference)
-    ->Arg(32)->Arg(128)->Arg(512)->Arg(2048)->Arg(8192)->Arg(32768)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_tdiv_qr)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_dcpi1_div_qr_reference)->Apply(sizes)->Unit(benchmark::kMicrosecond);

@@ -52,16 +52,15 @@ void shift(benchmark::State &state) {
 // The bit counts also say which word count ran.
 void label_count_path(benchmark::State &state) {
 #if OXK_WIDE
-  state.SetLabel(std::string(bench::kernel_path()) + " " + oxk::wide::popcount_path());
+  state.SetLabel(std::string(oxk::kernel_path()) + " " + oxk::wide::popcount_path());
 #else
   (void)state;
 #endif
 }
 template <CountFn Fn>
 void count(benchmark::State &state) {
-  run(state, [](xk_limb_t *, const xk_limb_t *u, const xk_limb_t *, xk_size_t n) {
-    benchmark::DoNotOptimize(Fn(u, n));
-  });
+  run(state,
+      [](xk_limb_t *, const xk_limb_t *u, const xk_limb_t *, xk_size_t n) { benchmark::DoNotOptimize(Fn(u, n)); });
   label_count_path(state);
 }
 template <DistFn Fn>
@@ -79,8 +78,8 @@ xk_limb_t ref_sub_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_
   return ref::sub_n(rp, up, vp, n);
 }
 
-#define OXK_PAIR(kind, name, fast, slow)                       \
-  BENCHMARK(kind<fast>)->Name(name)->Arg(10)->Arg(1000);       \
+#define OXK_PAIR(kind, name, fast, slow)                 \
+  BENCHMARK(kind<fast>)->Name(name)->Arg(10)->Arg(1000); \
   BENCHMARK(kind<slow>)->Name("ref_" name)->Arg(10)->Arg(1000);
 
 OXK_PAIR(carry_chain, "add_n", __oxkn_add_n, ref_add_n)

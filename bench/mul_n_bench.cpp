@@ -3,6 +3,7 @@
 // must beat where it is still practical. The time column is one product;
 // ns/limb and cycles/limb are per limb of one operand.
 #include "bench_support.hpp"
+#include "core/cutoffs.hpp"
 
 namespace {
 
@@ -85,10 +86,14 @@ void field_sizes(benchmark::internal::Benchmark *b) {
 }
 // Each cut-off and the size below it: a drop in time across a pair is a cliff.
 void mul_cutoff_sizes(benchmark::internal::Benchmark *b) {
-  for (int64_t n : {20, 77, 182, 252, 381, 7552}) b->Arg(n - 1)->Arg(n);
+  for (int64_t n : {oxk::MUL_TOOM22_CUTOFF, oxk::MUL_TOOM33_CUTOFF, oxk::MUL_TOOM44_CUTOFF, oxk::MUL_TOOM6H_CUTOFF,
+                    oxk::MUL_TOOM8H_CUTOFF, oxk::MUL_FFT_CUTOFF})
+    b->Arg(n - 1)->Arg(n);
 }
 void sqr_cutoff_sizes(benchmark::internal::Benchmark *b) {
-  for (int64_t n : {30, 101, 154, 222, 547, 5760}) b->Arg(n - 1)->Arg(n);
+  for (int64_t n : {oxk::SQR_TOOM2_CUTOFF, oxk::SQR_TOOM3_CUTOFF, oxk::SQR_TOOM4_CUTOFF, oxk::SQR_TOOM6_CUTOFF,
+                    oxk::SQR_TOOM8_CUTOFF, oxk::SQR_FFT_CUTOFF})
+    b->Arg(n - 1)->Arg(n);
 }
 // The Toom-2 levels inside a 128-limb product (Toom-3 pieces of 44 limbs,
 // then 22 and 11).

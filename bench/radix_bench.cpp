@@ -34,8 +34,8 @@ void timed(benchmark::State &state, xk_size_t n, bool to_text, int base, Fn body
   uint64_t start = bench::cycles();
   auto t0 = Clock::now();
   for (auto _ : state) body();
-  const double own =
-      std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / static_cast<double>(state.iterations());
+  const double own = std::chrono::duration<double, std::nano>(Clock::now() - t0).count() /
+                     static_cast<double>(state.iterations());
   bench::per_limb(state, n, start);
   if (base == 10 && field_ns(n, to_text) > 0) state.counters["x_field"] = own / field_ns(n, to_text);
 }
@@ -51,7 +51,7 @@ void BM_get_str(benchmark::State &state) {
     benchmark::DoNotOptimize(__oxkn_get_str(str.data(), base, work.data(), n));
     benchmark::ClobberMemory();
   });
-  state.SetLabel(bench::kernel_path());
+  state.SetLabel(oxk::kernel_path());
 }
 
 void BM_set_str(benchmark::State &state) {
@@ -65,7 +65,7 @@ void BM_set_str(benchmark::State &state) {
     benchmark::DoNotOptimize(__oxkn_set_str(r.data(), str.data(), str.size(), base));
     benchmark::ClobberMemory();
   });
-  state.SetLabel(bench::kernel_path());
+  state.SetLabel(oxk::kernel_path());
 }
 
 // The quadratic references: nine decimal digits per division by 10^9 of the

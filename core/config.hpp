@@ -12,8 +12,10 @@
 #define OXK_WIDE 0
 #endif
 
-// Hand-scheduled x86-64 carry chains inside the wide bodies.
-#if OXK_WIDE && defined(__x86_64__) && defined(__GNUC__)
+// Hand-scheduled x86-64 carry chains inside the wide bodies. OXK_NO_ASM (a
+// build option) leaves them out: x86-64 then runs the 64-bit-word C++ bodies
+// that every other 64-bit host runs.
+#if OXK_WIDE && defined(__x86_64__) && defined(__GNUC__) && !defined(OXK_NO_ASM)
 #define OXK_X86_64_ASM 1
 #else
 #define OXK_X86_64_ASM 0

@@ -3,8 +3,8 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
+#include "core/word.hpp"
 #include "oxken.h"
 
 namespace oxk {
@@ -38,20 +38,6 @@ inline xk_limb_t sub_b(xk_limb_t a, xk_limb_t b, xk_limb_t bin, xk_limb_t &bout)
 inline int count_leading_zeros(xk_limb_t x) { return std::countl_zero(x); }
 inline int count_trailing_zeros(xk_limb_t x) { return std::countr_zero(x); }
 inline int popcount(xk_limb_t x) { return std::popcount(x); }
-
-// Two adjacent limbs read and written as one 64-bit word (low limb first).
-// memcpy keeps this free of alignment and aliasing assumptions; it compiles
-// to a single load or store.
-inline uint64_t load_word(const xk_limb_t *p) {
-  uint64_t w;
-  std::memcpy(&w, p, sizeof w);
-  if constexpr (std::endian::native == std::endian::big) w = (w << 32) | (w >> 32);
-  return w;
-}
-inline void store_word(xk_limb_t *p, uint64_t w) {
-  if constexpr (std::endian::native == std::endian::big) w = (w << 32) | (w >> 32);
-  std::memcpy(p, &w, sizeof w);
-}
 
 // Number of significant limbs of {p, n}: n with high zero limbs stripped.
 inline xk_size_t normalised_size(const xk_limb_t *p, xk_size_t n) {

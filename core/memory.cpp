@@ -1,6 +1,7 @@
 // The three allocation hooks and their defaults over the C runtime heap.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "oxken.h"
 
@@ -43,6 +44,10 @@ void __oxk_get_memory_functions(void *(**alloc_out)(size_t), void *(**realloc_ou
   if (alloc_out != nullptr) *alloc_out = __oxk_allocate_func;
   if (realloc_out != nullptr) *realloc_out = __oxk_reallocate_func;
   if (free_out != nullptr) *free_out = __oxk_free_func;
+}
+
+void __oxk_free_str(char *s) {
+  if (s != nullptr) __oxk_free_func(s, std::strlen(s) + 1);
 }
 
 }  // extern "C"

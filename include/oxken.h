@@ -12,9 +12,11 @@
 
 #if defined(__GNUC__) || defined(__clang__)
 #  define OXK_API __attribute__((visibility("default")))
+#  define OXK_HIDDEN __attribute__((visibility("hidden")))
 #  define OXK_NORETURN __attribute__((noreturn))
 #else
 #  define OXK_API
+#  define OXK_HIDDEN
 #  define OXK_NORETURN
 #endif
 
@@ -75,6 +77,9 @@ OXK_API void __oxk_get_memory_functions(void *(**alloc_out)(size_t),
 OXK_API void *__oxk_default_allocate(size_t bytes);
 OXK_API void *__oxk_default_reallocate(void *block, size_t old_bytes, size_t new_bytes);
 OXK_API void __oxk_default_free(void *block, size_t bytes);
+/* Frees a string that a get_str function returned (allocated through the
+ * allocation hook with its length + 1 bytes) through the free hook. */
+OXK_API void __oxk_free_str(char *s);
 
 OXK_API void *__oxk_tmp_reentrant_alloc(void **marker, size_t bytes);
 OXK_API void __oxk_tmp_reentrant_free(void *marker);
@@ -351,6 +356,9 @@ OXK_API void __oxkz_clears(xkz_rec *z, ...);
 OXK_API void __oxkz_array_init(xkz_rec *arr, xk_size_t count, xk_size_t nbits);
 
 OXK_API void __oxkz_set(xkz_rec *w, const xkz_rec *u);
+/* The _ui and _si functions take 32-bit words (xk_ulong_t, xk_slong_t) on
+ * every host, whatever the width of long: a wider argument is truncated by
+ * the conversion. For 64-bit values use the _u64 and _s64 forms below. */
 OXK_API void __oxkz_set_ui(xkz_rec *w, xk_ulong_t v);
 OXK_API void __oxkz_set_si(xkz_rec *w, xk_slong_t v);
 OXK_API void __oxkz_swap(xkz_rec *u, xkz_rec *v);
@@ -371,6 +379,18 @@ OXK_API int __oxkz_fits_ushort_p(const xkz_rec *u);
 OXK_API int __oxkz_fits_slong_p(const xkz_rec *u);
 OXK_API int __oxkz_fits_sint_p(const xkz_rec *u);
 OXK_API int __oxkz_fits_sshort_p(const xkz_rec *u);
+
+/* 64-bit words, exact through two limbs. get_u64 gives the low 64 bits of
+ * |u|; get_s64 gives u when it fits, otherwise the low 63 bits of |u| with
+ * u's sign. */
+OXK_API void __oxkz_set_u64(xkz_rec *w, uint64_t v);
+OXK_API void __oxkz_set_s64(xkz_rec *w, int64_t v);
+OXK_API void __oxkz_init_set_u64(xkz_rec *w, uint64_t v);
+OXK_API void __oxkz_init_set_s64(xkz_rec *w, int64_t v);
+OXK_API uint64_t __oxkz_get_u64(const xkz_rec *u);
+OXK_API int64_t __oxkz_get_s64(const xkz_rec *u);
+OXK_API int __oxkz_fits_u64_p(const xkz_rec *u);
+OXK_API int __oxkz_fits_s64_p(const xkz_rec *u);
 
 OXK_API void __oxkz_add(xkz_rec *w, const xkz_rec *u, const xkz_rec *v);
 OXK_API void __oxkz_sub(xkz_rec *w, const xkz_rec *u, const xkz_rec *v);
@@ -726,6 +746,50 @@ OXK_API void __oxkz_lucnum2_ui(xkz_rec *l, xkz_rec *lsub1, xk_ulong_t n);
 OXK_API void __oxkz_pow_ui(xkz_rec *r, const xkz_rec *b, xk_ulong_t e);
 OXK_API void __oxkz_ui_pow_ui(xkz_rec *r, xk_ulong_t b, xk_ulong_t e);
 OXK_API void __oxkz_n_pow_ui(xkz_rec *r, const xk_limb_t *bp, xk_size_t bsize, xk_ulong_t e);
+
+/* ---- Modular exponentiation ---- */
+
+/* Only __oxkn_powm_sec and __oxkz_powm_sec are side-channel silent: their
+ * instruction sequence, branches and memory addresses depend on the operand
+ * sizes only, never on the values of base, exponent or modulus. Every other
+ * function of the library, __oxkn_powm, __oxkz_powm and __oxkz_powm_ui
+ * included, takes time and touches memory in ways that depend on the values. */
+
+/* Montgomery reduction of the 2n-limb U < m B^n (m odd, n limbs): rp = U B^-n
+ * mod m. redc_1 and redc_1_sec take mi = -m^-1 mod B and leave rp below B^n
+ * (possibly not below m); redc_1_sec corrects without a branch and returns
+ * the borrow of that correction. redc_2 takes mip = -m^-1 mod B^2 and returns
+ * the borrow of its correction. redc_n takes ip = m^-1 mod B^n and leaves rp
+ * below m. All destroy up. */
+OXK_API void __oxkn_redc_1(xk_limb_t *rp, xk_limb_t *up, const xk_limb_t *mp, xk_size_t n, xk_limb_t mi);
+OXK_API xk_limb_t __oxkn_redc_1_sec(xk_limb_t *rp, xk_limb_t *up, const xk_limb_t *mp, xk_size_t n, xk_limb_t mi);
+OXK_API xk_limb_t __oxkn_redc_2(xk_limb_t *rp, xk_limb_t *up, const xk_limb_t *mp, xk_size_t n, const xk_limb_t *mip);
+OXK_API void __oxkn_redc_n(xk_limb_t *rp, xk_limb_t *up, const xk_limb_t *mp, xk_size_t n, const xk_limb_t *ip);
+/* {rp, n + 1} += {up, n} (vp[0] + vp[1] B); returns the carry limb for rp[n + 1]. */
+OXK_API xk_limb_t __oxkn_addmul_2(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n, const xk_limb_t *vp);
+/* rp = b^e mod m (n limbs, fully reduced) for an odd m, e > 1 with ep[en - 1]
+ * != 0; tp holds max(__oxkn_binvert_itch(n), 2n) limbs. */
+OXK_API void __oxkn_powm(xk_limb_t *rp, const xk_limb_t *bp, xk_size_t bn, const xk_limb_t *ep, xk_size_t en,
+                         const xk_limb_t *mp, xk_size_t n, xk_limb_t *tp);
+/* rp = b^e mod B^n for an n-limb b, e > 1; tp holds 3n limbs. */
+OXK_API void __oxkn_powlo(xk_limb_t *rp, const xk_limb_t *bp, const xk_limb_t *ep, xk_size_t en, xk_size_t n,
+                          xk_limb_t *tp);
+/* rp = b^e mod m, silent (see above), m odd, e >= 1 of en limbs (all 32 en
+ * bits are processed); tp holds __oxkn_powm_sec_itch(bn, en, n) limbs. */
+OXK_API void __oxkn_powm_sec(xk_limb_t *rp, const xk_limb_t *bp, xk_size_t bn, const xk_limb_t *ep, xk_size_t en,
+                             const xk_limb_t *mp, xk_size_t n, xk_limb_t *tp);
+OXK_API xk_size_t __oxkn_powm_sec_itch(xk_size_t bn, xk_size_t en, xk_size_t n);
+/* rp = entry `which` of nents entries of n limbs at tab, reading every entry. */
+OXK_API void __oxkn_tabselect(xk_limb_t *rp, const xk_limb_t *tab, xk_size_t n, xk_size_t nents, xk_size_t which);
+/* rp = ap - (bp if cnd != 0, else 0), without a branch; returns the borrow. */
+OXK_API xk_limb_t __oxkn_subcnd_n(xk_limb_t *rp, const xk_limb_t *ap, const xk_limb_t *bp, xk_size_t n, xk_limb_t cnd);
+
+/* r = b^e mod |m|, in [0, |m|). A zero m, or a negative e when b has no
+ * inverse modulo m, divides by zero. powm_sec: silent, m odd and e >= 0, else
+ * division by zero. */
+OXK_API void __oxkz_powm(xkz_rec *r, const xkz_rec *b, const xkz_rec *e, const xkz_rec *m);
+OXK_API void __oxkz_powm_sec(xkz_rec *r, const xkz_rec *b, const xkz_rec *e, const xkz_rec *m);
+OXK_API void __oxkz_powm_ui(xkz_rec *r, const xkz_rec *b, xk_ulong_t e, const xkz_rec *m);
 
 #ifdef __cplusplus
 }

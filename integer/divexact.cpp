@@ -12,8 +12,26 @@ namespace {
 
 using oxk::abs_size;
 using oxk::normalised_size;
+using oxk::xkz_divexact_by3;
 
 }  // namespace
+
+namespace oxk {
+
+// 0x55555555 = (B - 1)/3: the running difference by it is exact division by 3.
+void xkz_divexact_by3(xkz_rec *q, const xkz_rec *n) {
+  const xk_size_t ns = n->_xk_size, nn = abs_size(ns);
+  if (nn == 0) {
+    q->_xk_size = 0;
+    return;
+  }
+  xk_limb_t *qp = oxk::grow(q, nn);
+  __oxkn_bdiv_dbm1c(qp, n->_xk_d, nn, 0x55555555u, 0);
+  const xk_size_t qn = nn - (qp[nn - 1] == 0);
+  q->_xk_size = ns < 0 ? -qn : qn;
+}
+
+}  // namespace oxk
 
 extern "C" {
 
@@ -49,19 +67,6 @@ void __oxkz_divexact_ui(xkz_rec *q, const xkz_rec *n, xk_ulong_t d) {
   }
   xk_limb_t *qp = oxk::grow(q, nn);
   __oxkn_divexact_1(qp, n->_xk_d, nn, d);
-  const xk_size_t qn = nn - (qp[nn - 1] == 0);
-  q->_xk_size = ns < 0 ? -qn : qn;
-}
-
-// 0x55555555 = (B - 1)/3: the running difference by it is exact division by 3.
-void xkz_divexact_by3(xkz_rec *q, const xkz_rec *n) {
-  const xk_size_t ns = n->_xk_size, nn = abs_size(ns);
-  if (nn == 0) {
-    q->_xk_size = 0;
-    return;
-  }
-  xk_limb_t *qp = oxk::grow(q, nn);
-  __oxkn_bdiv_dbm1c(qp, n->_xk_d, nn, 0x55555555u, 0);
   const xk_size_t qn = nn - (qp[nn - 1] == 0);
   q->_xk_size = ns < 0 ? -qn : qn;
 }

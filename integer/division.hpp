@@ -6,24 +6,18 @@
 
 #include "oxken.h"
 
-#if defined(__GNUC__) || defined(__clang__)
-#define OXK_HIDDEN __attribute__((visibility("hidden")))
-#else
-#define OXK_HIDDEN
-#endif
-
 extern "C" {
 
 // w = U / 2^b rounded toward +infinity (dir = 1) or -infinity (dir = -1).
 OXK_HIDDEN void __oxkz_cfdiv_q_2exp(xkz_rec *w, const xkz_rec *u, xk_bitcount_t b, int dir);
 // w = U - 2^b * (the quotient above): in (-2^b, 0] for dir = 1, [0, 2^b) for dir = -1.
 OXK_HIDDEN void __oxkz_cfdiv_r_2exp(xkz_rec *w, const xkz_rec *u, xk_bitcount_t b, int dir);
-// q = N / 3 for N divisible by 3 (any sign, zero included).
-OXK_HIDDEN void xkz_divexact_by3(xkz_rec *q, const xkz_rec *n);
-
 }  // extern "C"
 
 namespace oxk {
+
+// q = N / 3 for N divisible by 3 (any sign, zero included).
+OXK_HIDDEN void xkz_divexact_by3(xkz_rec *q, const xkz_rec *n);
 
 // A record over scratch limbs holding a copy of z (or nothing): the division
 // forms read it as a source, or pass it as a destination that never needs to

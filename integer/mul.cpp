@@ -11,6 +11,7 @@
 #include "core/limb.hpp"
 #include "core/record.hpp"
 #include "core/scratch.hpp"
+#include "kernel/mul_kernels.hpp"
 
 namespace {
 
@@ -94,13 +95,11 @@ extern "C" void __oxkz_mul(xkz_rec *w, const xkz_rec *u, const xkz_rec *v) {
     xk_limb_t top;
 #if OXK_WIDE
     if (un == 2 && w->_xk_alloc >= 4) {  // two-limb words: one 128-bit product
-      unsigned __int128 p = static_cast<unsigned __int128>(oxk::load_word(up)) * oxk::load_word(vp);
-      oxk::store_word(w->_xk_d, static_cast<uint64_t>(p));
-      oxk::store_word(w->_xk_d + 2, static_cast<uint64_t>(p >> 64));
+      oxk::wide::mul_2x2(w->_xk_d, up, vp);
       top = w->_xk_d[3];
     } else
 #endif
-    if (w->_xk_alloc < t) {
+        if (w->_xk_alloc < t) {
       top = product_in_fresh_block(w, t, up, un, vp, vn);
     } else if (w->_xk_d == up || w->_xk_d == vp) {
       top = product_from_copy(w->_xk_d, up, un, vp, vn);

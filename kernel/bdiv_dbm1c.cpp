@@ -59,7 +59,7 @@ xk_limb_t dbm1_words(xk_limb_t *qp, const xk_limb_t *up, xk_size_t un, xk_limb_t
       : "rax", "rdx", "cc", "memory");
 #else
   for (xk_size_t k = 0; k < words; ++k) {
-    const unsigned __int128 p = static_cast<unsigned __int128>(oxk::load_word(up + 2 * k)) * bdw;
+    const oxk::u128 p = static_cast<oxk::u128>(oxk::load_word(up + 2 * k)) * bdw;
     const uint64_t p0 = static_cast<uint64_t>(p), p1 = static_cast<uint64_t>(p >> 64);
     const uint64_t x = hw - p0;
     oxk::store_word(qp + 2 * k, x);

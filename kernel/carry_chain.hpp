@@ -12,6 +12,8 @@
 
 namespace oxk {
 
+// The inline assembly below is laid out by hand.
+// clang-format off
 #if OXK_X86_64_ASM
 // Sub = false: rp = up + vp + cy over w words (2w limbs); true: up - vp - cy.
 // Four words per round, then the w mod 4 left one word per step. The carry
@@ -66,18 +68,18 @@ inline xk_limb_t chain_words(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t
   return static_cast<xk_limb_t>(c);
 }
 #undef OXK_CHAIN_ASM
+// clang-format on
 
 #elif OXK_WIDE
-// The same chain in C++: each word sum with its carry in a 128-bit value.
+// The same chain in C++, word by word with add_carry (sub_borrow).
 template <bool Sub>
 inline xk_limb_t chain_words(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, size_t w, xk_limb_t cy) {
+  uint64_t c = cy;
   for (size_t k = 0; k < w; ++k) {
-    unsigned __int128 u = load_word(up + 2 * k), v = load_word(vp + 2 * k);
-    unsigned __int128 t = Sub ? u - v - cy : u + v + cy;
-    store_word(rp + 2 * k, static_cast<uint64_t>(t));
-    cy = static_cast<xk_limb_t>(t >> 64) & 1;
+    const uint64_t u = load_word(up + 2 * k), v = load_word(vp + 2 * k);
+    store_word(rp + 2 * k, Sub ? sub_borrow(u, v, c) : add_carry(u, v, c));
   }
-  return cy;
+  return static_cast<xk_limb_t>(c);
 }
 #endif
 

@@ -49,12 +49,7 @@ xk_limb_t __oxkn_dcpi1_bdiv_q(xk_limb_t *qp, xk_limb_t *np, xk_size_t nn, const 
     const xk_size_t q0 = (qn - 1) % dn + 1;
     xk_limb_t cy = oxk::div::bdiv_qr_block(qp, np, dp, q0, dinv, tp);
     if (q0 < dn) {
-      if (q0 >= dn - q0)
-        __oxkn_mul(tp, qp, q0, dp + q0, dn - q0);
-      else
-        __oxkn_mul(tp, dp + q0, dn - q0, qp, q0);
-      __oxkn_add_1(tp + q0, tp + q0, dn - q0, cy);
-      __oxkn_sub(np + q0, np + q0, nn - q0, tp, dn);
+      oxk::div::bdiv_subtract_block_rest(qp, q0, cy, np, nn, dp, dn, tp);
       cy = 0;
     }
     qp += q0;

@@ -43,12 +43,7 @@ xk_limb_t __oxkn_dcpi1_bdiv_qr(xk_limb_t *qp, xk_limb_t *np, xk_size_t nn, const
   xk_limb_t cy = oxk::div::bdiv_qr_block(qp, np, dp, q0, dinv, tp);
   xk_limb_t s = 0;
   if (q0 < dn) {
-    if (q0 >= dn - q0)
-      __oxkn_mul(tp, qp, q0, dp + q0, dn - q0);
-    else
-      __oxkn_mul(tp, dp + q0, dn - q0, qp, q0);
-    __oxkn_add_1(tp + q0, tp + q0, dn - q0, cy);
-    s = __oxkn_sub(np + q0, np + q0, nn - q0, tp, dn);
+    s = oxk::div::bdiv_subtract_block_rest(qp, q0, cy, np, nn, dp, dn, tp);
     cy = 0;
   }
   qp += q0;

@@ -16,9 +16,7 @@ xk_limb_t dc_div_qr_blocks(xk_limb_t *qp, xk_limb_t *np, xk_size_t qn, const xk_
   xk_size_t at = qn - q0;  // lowest quotient position of the block
   xk_limb_t qh;
   if (q0 == 1) {
-    xk_limb_t *top = np + qn;
-    qh = __oxkn_cmp(top, dp, dn) >= 0;
-    if (qh) active::sub_n(top, top, dp, dn, 0);
+    qh = subtract_if_at_least(np + qn, dp, dn);
     xk_limb_t n1 = np[qn + dn - 1];
     qp[at] = sb_step(np + at, dp, dn, n1, inv);
     np[at + dn - 1] = n1;
@@ -46,23 +44,13 @@ xk_limb_t __oxkn_dcpi1_div_qr_n(xk_limb_t *qp, xk_limb_t *np, const xk_limb_t *d
   using namespace oxk;
   const xk_size_t lo = n >> 1, hi = n - lo;
 
-  // Top half: {np + 2lo, 2hi} by the top hi divisor limbs.
-  xk_limb_t qh = div::dc_top_half(qp, np, dp, n, dinv, tp);
-
-  // Low half: {np + hi, 2lo} by the top lo divisor limbs, then the product
-  // with the low hi limbs.
-  xk_limb_t ql;
-  if (lo < DC_DIV_QR_CUTOFF)
-    ql = __oxkn_sbpi1_div_qr(qp, np + hi, 2 * lo, dp + hi, lo, dinv->_xk_inv);
-  else
-    ql = __oxkn_dcpi1_div_qr_n(qp, np + hi, dp + hi, lo, dinv, tp);
-  __oxkn_mul(tp, dp, hi, qp, lo);
-  xk_limb_t cy = active::sub_n(np, np, tp, n, 0);
-  if (ql) cy += active::sub_n(np + lo, np + lo, dp, hi, 0);
-  while (cy) {
-    __oxkn_sub_1(qp, qp, lo, 1);
-    cy -= active::add_n(np, np, dp, n, 0);
-  }
+  // Top half: {np + 2lo, 2hi} by the top hi divisor limbs, corrected by the
+  // low lo ones.
+  const xk_limb_t qh = div::dc_top_half(qp, np, dp, n, dinv, tp);
+  // Low half: {np + hi, 2lo} by the top lo divisor limbs, corrected by the
+  // low hi ones; its high limb is 0 once corrected (the remainder of the top
+  // half is below the divisor).
+  div::correct_low_limbs(qp, lo, div::div_qr_block(qp, np + hi, dp + hi, lo, dinv, tp), np, dp, n, tp);
   return qh;
 }
 

@@ -157,6 +157,7 @@ inline xk_limb_t mod_1_next_power(xk_limb_t p, xk_limb_t dn, xk_limb_t v) {
 
 }  // namespace oxk
 
+// clang-format off
 OXK_DECLARE_KERNELS(
   // The quotient loop of divrem_1 with a given reciprocal: divides r·B^un + {up,un}
   // (r < d) by d = dn >> shift, writing un integer and then qxn fraction limbs to
@@ -170,6 +171,7 @@ OXK_DECLARE_KERNELS(
   xk_limb_t modexact_1c_odd(const xk_limb_t *up, xk_size_t un, xk_limb_t d, xk_limb_t c);
   void divexact_1(xk_limb_t *qp, const xk_limb_t *up, xk_size_t un, xk_limb_t d);
 )
+// clang-format on
 
 #if OXK_WIDE
 namespace oxk::wide {

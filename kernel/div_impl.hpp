@@ -13,6 +13,30 @@
 
 namespace oxk::div {
 
+// The 3/2 step at the window wp[0..m+2) with n1 above it, against the divisor
+// part dp[0..m+2) whose top limbs are (d1, d0): the quotient of the top three
+// limbs by (d1, d0), which is never too small and at most one too large; the
+// multiply-subtract of the m low divisor limbs shows which, and one add-back
+// repairs the rare excess. Leaves the remainder in wp[0..m] and n1; returns
+// the quotient limb. Requires (n1, wp[m+1]) < (d1, d0).
+inline xk_limb_t step_3by2(xk_limb_t *wp, const xk_limb_t *dp, xk_size_t m, xk_limb_t &n1, xk_limb_t d1,
+                           xk_limb_t d0, xk_limb_t dinv) {
+  xk_limb_t r1, r0;
+  xk_limb_t q = udiv_qr_3by2(r1, r0, n1, wp[m + 1], wp[m], d1, d0, dinv);
+  xk_limb_t cy = m > 0 ? active::submul_1(wp, dp, m, q, 0) : 0;
+  xk_limb_t bw = r0 < cy;
+  r0 -= cy;
+  xk_limb_t bw1 = r1 < bw;
+  r1 -= bw;
+  wp[m] = r0;
+  if (bw1) [[unlikely]] {
+    r1 += d1 + active::add_n(wp, wp, dp, m + 1, 0);
+    --q;
+  }
+  n1 = r1;
+  return q;
+}
+
 // One schoolbook step. The dn + 1 limbs n1·B^dn + {wp, dn} are below B times
 // the normalised {dp, dn} (dn >= 3), so the quotient limb q fits; the step
 // replaces them by the remainder, dn limbs: its low dn - 1 limbs in
@@ -20,10 +44,7 @@ namespace oxk::div {
 //
 // When the top limbs equal (d1, d0) the quotient is B - 1 exactly: the
 // remainder after subtracting (B - 1)·D is D + {wp} - B·D, positive because
-// {wp} - B·D > -B^(dn-1) and D > B^(dn-1). Otherwise the 3/2 step gives the
-// quotient of the top three limbs by (d1, d0), which is never too small and
-// at most one too large; the multiply-subtract of the dn - 2 low divisor
-// limbs shows which, and one add-back repairs the rare excess.
+// {wp} - B·D > -B^(dn-1) and D > B^(dn-1). Otherwise the 3/2 step.
 inline xk_limb_t sb_step(xk_limb_t *wp, const xk_limb_t *dp, xk_size_t dn, xk_limb_t &n1, xk_limb_t dinv) {
   const xk_limb_t d1 = dp[dn - 1], d0 = dp[dn - 2];
   if (n1 == d1 && wp[dn - 1] == d0) [[unlikely]] {
@@ -31,31 +52,26 @@ inline xk_limb_t sb_step(xk_limb_t *wp, const xk_limb_t *dp, xk_size_t dn, xk_li
     n1 = wp[dn - 1];
     return LIMB_MAX;
   }
-  xk_limb_t r1, r0;
-  xk_limb_t q = udiv_qr_3by2(r1, r0, n1, wp[dn - 1], wp[dn - 2], d1, d0, dinv);
-  xk_limb_t cy = active::submul_1(wp, dp, dn - 2, q, 0);
-  xk_limb_t bw = r0 < cy;
-  r0 -= cy;
-  xk_limb_t bw1 = r1 < bw;
-  r1 -= bw;
-  wp[dn - 2] = r0;
-  if (bw1) [[unlikely]] {
-    r1 += d1 + active::add_n(wp, wp, dp, dn - 1, 0);
-    --q;
-  }
-  n1 = r1;
-  return q;
+  return step_3by2(wp, dp, dn - 2, n1, d1, d0, dinv);
+}
+
+// Subtracts {dp, dn} from the top dn limbs {top, dn} of a dividend when they
+// are at least the divisor; returns the quotient's high limb, 1 or 0.
+inline xk_limb_t subtract_if_at_least(xk_limb_t *top, const xk_limb_t *dp, xk_size_t dn) {
+  const xk_limb_t qh = __oxkn_cmp(top, dp, dn) >= 0;
+  if (qh) active::sub_n(top, top, dp, dn, 0);
+  return qh;
 }
 
 // The state an approximate quotient loop leaves behind.
 struct ApproxState {
-  xk_limb_t qh;        // top quotient limb
-  xk_limb_t n1;        // top limb of the partial remainder, also at wp[1]
-  xk_limb_t flag;      // all ones, or 0 once the partial remainder outgrew the divisor
-  xk_limb_t *np;       // the dividend as used: its top qn + dn limbs
-  const xk_limb_t *dp; // the divisor as used: its top dn limbs
-  xk_size_t dn;        // size of the divisor as used
-  xk_limb_t *wp;       // the last two limbs of the partial remainder
+  xk_limb_t qh;         // top quotient limb
+  xk_limb_t n1;         // top limb of the partial remainder, also at wp[1]
+  xk_limb_t flag;       // all ones, or 0 once the partial remainder outgrew the divisor
+  xk_limb_t *np;        // the dividend as used: its top qn + dn limbs
+  const xk_limb_t *dp;  // the divisor as used: its top dn limbs
+  xk_size_t dn;         // size of the divisor as used
+  xk_limb_t *wp;        // the last two limbs of the partial remainder
 };
 
 // The quotient loop of sbpi1_divappr_q and sbpi1_div_q: qn = nn - dn
@@ -76,9 +92,7 @@ inline ApproxState divappr_loop(xk_limb_t *qp, xk_limb_t *np, xk_size_t nn, cons
     dn = qn + 1;
   }
   ApproxState st{0, 0, LIMB_MAX, np, dp, dn, np + dn - 2};
-  xk_limb_t *top = np + qn;
-  st.qh = __oxkn_cmp(top, dp, dn) >= 0;
-  if (st.qh) active::sub_n(top, top, dp, dn, 0);
+  st.qh = subtract_if_at_least(np + qn, dp, dn);
   xk_limb_t n1 = np[qn + dn - 1];
   st.n1 = n1;
   if (dn < 2) return st;  // no quotient limbs below qh
@@ -87,27 +101,15 @@ inline ApproxState divappr_loop(xk_limb_t *qp, xk_limb_t *np, xk_size_t nn, cons
   for (xk_size_t i = qn - 1; i >= dn - 1; --i) qp[i] = sb_step(np + i, dp, dn, n1, dinv);
 
   // Phase two: position i uses the top i + 2 divisor limbs on the window
-  // wp[0..i+1], n1 above it.
+  // wp[0..i+1], n1 above it; the last position, i = 0, only (d1, d0).
   const xk_limb_t d1 = dp[dn - 1], d0 = dp[dn - 2];
   xk_limb_t flag = LIMB_MAX;
   xk_limb_t *wp = np + dn - 2;
-  for (xk_size_t i = dn - 2; i >= 1; --i) {
+  for (xk_size_t i = dn - 2; i >= 0; --i) {
     const xk_limb_t *dpart = dp + (dn - 2 - i);
     xk_limb_t q;
     if (n1 < (d1 & flag)) {
-      xk_limb_t r1, r0;
-      q = udiv_qr_3by2(r1, r0, n1, wp[i + 1], wp[i], d1, d0, dinv);
-      xk_limb_t cy = active::submul_1(wp, dpart, i, q, 0);
-      xk_limb_t bw = r0 < cy;
-      r0 -= cy;
-      xk_limb_t bw1 = r1 < bw;
-      r1 -= bw;
-      wp[i] = r0;
-      if (bw1) [[unlikely]] {
-        r1 += d1 + active::add_n(wp, wp, dpart, i + 1, 0);
-        --q;
-      }
-      n1 = r1;
+      q = step_3by2(wp, dpart, i, n1, d1, d0, dinv);
     } else {
       q = LIMB_MAX;
       xk_limb_t c = active::submul_1(wp, dpart, i + 2, LIMB_MAX, 0);
@@ -123,29 +125,7 @@ inline ApproxState divappr_loop(xk_limb_t *qp, xk_limb_t *np, xk_size_t nn, cons
     }
     qp[i] = q;
   }
-
-  // The last limb, on the two limbs wp[0..1] and (d1, d0).
-  xk_limb_t q;
-  if ((d1 & flag) <= n1) {
-    q = LIMB_MAX;
-    xk_limb_t c = active::submul_1(wp, dp + dn - 2, 2, LIMB_MAX, 0);
-    if (c != n1) [[unlikely]] {
-      if (n1 < (c & flag)) {
-        q = LIMB_MAX - 1;
-        active::add_n(wp, wp, dp + dn - 2, 2, 0);
-      } else {
-        flag = 0;
-      }
-    }
-    n1 = wp[1];
-  } else {
-    xk_limb_t r1, r0;
-    q = udiv_qr_3by2(r1, r0, n1, wp[1], wp[0], d1, d0, dinv);
-    wp[0] = r0;
-    wp[1] = r1;
-    n1 = r1;
-  }
-  qp[0] = q;
+  wp[1] = n1;
   st.n1 = n1;
   st.flag = flag;
   return st;
@@ -159,10 +139,7 @@ inline ApproxState divappr_loop(xk_limb_t *qp, xk_limb_t *np, xk_size_t nn, cons
 inline xk_limb_t correct_low_limbs(xk_limb_t *qp, xk_size_t qn, xk_limb_t qh, xk_limb_t *np, const xk_limb_t *dp,
                                    xk_size_t dn, xk_limb_t *tp) {
   const xk_size_t ln = dn - qn;
-  if (qn > ln)
-    __oxkn_mul(tp, qp, qn, dp, ln);
-  else
-    __oxkn_mul(tp, dp, ln, qp, qn);
+  mul_longer_first(tp, qp, qn, dp, ln);
   xk_limb_t cy = active::sub_n(np, np, tp, dn, 0);
   if (qh) cy += active::sub_n(np + qn, np + qn, dp, ln, 0);
   while (cy) {
@@ -188,6 +165,18 @@ inline xk_limb_t div_qr_block(xk_limb_t *qp, xk_limb_t *np, const xk_limb_t *dp,
   return __oxkn_dcpi1_div_qr_n(qp, np, dp, n, dinv, tp);
 }
 
+// After the first Hensel block {qp, q0} of a division of {np, nn} by
+// {dp, dn} (q0 < dn, found from the low q0 divisor limbs, with carry cy),
+// takes the block's product with the other dn - q0 divisor limbs, plus cy at
+// limb q0, off the nn - q0 dividend limbs above it; returns the borrow. tp
+// holds dn limbs.
+inline xk_limb_t bdiv_subtract_block_rest(const xk_limb_t *qp, xk_size_t q0, xk_limb_t cy, xk_limb_t *np,
+                                          xk_size_t nn, const xk_limb_t *dp, xk_size_t dn, xk_limb_t *tp) {
+  mul_longer_first(tp, qp, q0, dp + q0, dn - q0);
+  __oxkn_add_1(tp + q0, tp + q0, dn - q0, cy);
+  return __oxkn_sub(np + q0, np + q0, nn - q0, tp, dn);
+}
+
 // A 2n-by-n Hensel block: the divide-and-conquer kernel from the cut-off, the
 // schoolbook division below it.
 inline xk_limb_t bdiv_qr_block(xk_limb_t *qp, xk_limb_t *np, const xk_limb_t *dp, xk_size_t n, xk_limb_t dinv,
@@ -195,7 +184,6 @@ inline xk_limb_t bdiv_qr_block(xk_limb_t *qp, xk_limb_t *np, const xk_limb_t *dp
   if (n < DC_BDIV_QR_CUTOFF) return __oxkn_sbpi1_bdiv_qr(qp, np, 2 * n, dp, n, dinv);
   return __oxkn_dcpi1_bdiv_qr_n(qp, np, dp, n, dinv, tp);
 }
-
 
 // The top half of a 2n-by-n divide-and-conquer step, lo = floor(n/2) and
 // hi = n - lo: {np + 2lo, 2hi} divided by the top hi divisor limbs into
@@ -205,19 +193,8 @@ inline xk_limb_t bdiv_qr_block(xk_limb_t *qp, xk_limb_t *np, const xk_limb_t *dp
 inline xk_limb_t dc_top_half(xk_limb_t *qp, xk_limb_t *np, const xk_limb_t *dp, xk_size_t n,
                              const xk_pi1_rec *dinv, xk_limb_t *tp) {
   const xk_size_t lo = n >> 1, hi = n - lo;
-  xk_limb_t qh;
-  if (hi < DC_DIV_QR_CUTOFF)
-    qh = __oxkn_sbpi1_div_qr(qp + lo, np + 2 * lo, 2 * hi, dp + lo, hi, dinv->_xk_inv);
-  else
-    qh = __oxkn_dcpi1_div_qr_n(qp + lo, np + 2 * lo, dp + lo, hi, dinv, tp);
-  __oxkn_mul(tp, qp + lo, hi, dp, lo);
-  xk_limb_t cy = active::sub_n(np + lo, np + lo, tp, n, 0);
-  if (qh) cy += active::sub_n(np + n, np + n, dp, lo, 0);
-  while (cy) {
-    qh -= __oxkn_sub_1(qp + lo, qp + lo, hi, 1);
-    cy -= active::add_n(np + lo, np + lo, dp, n, 0);
-  }
-  return qh;
+  const xk_limb_t qh = div_qr_block(qp + lo, np + 2 * lo, dp + lo, hi, dinv, tp);
+  return correct_low_limbs(qp + lo, hi, qh, np + lo, dp, n, tp);
 }
 
 }  // namespace oxk::div

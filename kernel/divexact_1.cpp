@@ -58,7 +58,7 @@ void divexact_1(xk_limb_t *qp, const xk_limb_t *up, xk_size_t un, xk_limb_t d) {
     c = b1 + b2;
     uint64_t q = x * inv;
     store_word(qp + i, q);
-    h = static_cast<uint64_t>((static_cast<unsigned __int128>(q) * d) >> 64);
+    h = static_cast<uint64_t>((static_cast<u128>(q) * d) >> 64);
   }
   if (un & 1) qp[un - 1] = ((up[un - 1] >> sh) - static_cast<xk_limb_t>(c) - static_cast<xk_limb_t>(h)) * inv32;
 }

@@ -8,6 +8,7 @@
 
 #include "kernel/paths.hpp"
 
+// clang-format off
 OXK_DECLARE_KERNELS(
   // rp = ((up + vp) mod B^n) >> 1 over n >= 1 limbs, limb 0 first; in place
   // with either source. The top bit of the result is zero: the carry out of
@@ -20,3 +21,4 @@ OXK_DECLARE_KERNELS(
   // caller subtracts at rp + n to complete the difference.
   xk_limb_t sublsh1_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n);
 )
+// clang-format on

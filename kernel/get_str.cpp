@@ -112,7 +112,8 @@ size_t pow2_get_str(unsigned char *str, int k, const xk_limb_t *up, xk_size_t un
 namespace portable {
 
 unsigned char *sb_get_str(unsigned char *str, size_t len, const xk_limb_t *up, xk_size_t un, int base) {
-  return base == 10 ? sb_get_str_limbs<true>(str, len, up, un, 10) : sb_get_str_limbs<false>(str, len, up, un, base);
+  return base == 10 ? sb_get_str_limbs<true>(str, len, up, un, 10)
+                    : sb_get_str_limbs<false>(str, len, up, un, base);
 }
 
 }  // namespace portable
@@ -121,8 +122,6 @@ unsigned char *sb_get_str(unsigned char *str, size_t len, const xk_limb_t *up, x
 namespace wide {
 
 namespace {
-
-using u128 = unsigned __int128;
 
 // 10^19 has its top bit set, so it serves as a normalised 64-bit divisor;
 // V is its reciprocal floor((2^128 - 1)/D) - 2^64.
@@ -256,8 +255,8 @@ void divide_by_power(xk_limb_t *qp, xk_limb_t *np, xk_size_t nn, const xk_limb_t
     __oxkn_copyi(np, rp, pn);
 }
 
-unsigned char *dc_get_str(unsigned char *str, size_t len, xk_limb_t *up, xk_size_t un,
-                          const xk_powers_rec *powtab, xk_limb_t *tp, const DcContext &ctx) {
+unsigned char *dc_get_str(unsigned char *str, size_t len, xk_limb_t *up, xk_size_t un, const xk_powers_rec *powtab,
+                          xk_limb_t *tp, const DcContext &ctx) {
   if (un < GET_STR_DC_CUTOFF) {
     if (un > 0) return xkn_sb_get_str(str, len, up, un, powtab->_xk_base);
     std::memset(str, 0, len);
@@ -301,7 +300,8 @@ extern "C" size_t __oxkn_get_str(unsigned char *str, int base, xk_limb_t *up, xk
   if (un < GET_STR_PRECOMPUTE_CUTOFF) return static_cast<size_t>(xkn_sb_get_str(str, 0, up, un, base) - str);
 
   TmpMarker marker;
-  xk_limb_t *powtab_mem = static_cast<xk_limb_t *>(marker.heap((static_cast<size_t>(un) + 64) * sizeof(xk_limb_t)));
+  xk_limb_t *powtab_mem =
+      static_cast<xk_limb_t *>(marker.heap((static_cast<size_t>(un) + 64) * sizeof(xk_limb_t)));
   xk_limb_t *powtab_mem_ptr = powtab_mem;
 
   // x bounds the number of limb-power blocks of the digits; x_{i+1} = ceil(x_i / 2)

@@ -6,6 +6,7 @@
 
 #include "kernel/paths.hpp"
 
+// clang-format off
 OXK_DECLARE_KERNELS(
   // rp = up + vp + cy over n limbs (cy in {0,1}); returns the carry out.
   xk_limb_t add_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n, xk_limb_t cy);
@@ -42,6 +43,7 @@ OXK_DECLARE_KERNELS(
   xk_bitcount_t popcount(const xk_limb_t *up, xk_size_t n);
   xk_bitcount_t hamdist(const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n);
 )
+// clang-format on
 
 namespace oxk {
 

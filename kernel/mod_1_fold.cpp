@@ -18,8 +18,6 @@ namespace oxk::wide {
 
 namespace {
 
-using u128 = unsigned __int128;
-
 // (r·B + u) mod d, r < d, through the normalised dn = d·2^s.
 inline xk_limb_t mod_step(xk_limb_t r, xk_limb_t u, xk_limb_t dn, xk_limb_t v, int s) {
   xk_limb_t u1 = (r << s) | static_cast<xk_limb_t>(static_cast<uint64_t>(u) >> (32 - s));

@@ -42,7 +42,7 @@ xk_limb_t modexact_1c_odd(const xk_limb_t *up, xk_size_t un, xk_limb_t d, xk_lim
     uint64_t b2 = x < h;
     x -= h;
     cy = b1 + b2;
-    h = static_cast<uint64_t>((static_cast<unsigned __int128>(x * inv) * d) >> 64);
+    h = static_cast<uint64_t>((static_cast<u128>(x * inv) * d) >> 64);
   }
   // h < d and cy <= 1 (or the incoming c) fit a limb for the odd top limb.
   xk_limb_t c32 = static_cast<xk_limb_t>(cy), h32 = static_cast<xk_limb_t>(h);

@@ -8,6 +8,7 @@
 #include "core/limb.hpp"
 #include "core/scratch.hpp"
 #include "kernel/mu_impl.hpp"
+#include "kernel/mul_kernels.hpp"
 
 namespace {
 
@@ -17,10 +18,7 @@ xk_limb_t check_quotient(xk_limb_t *qp, const xk_limb_t *tq, xk_limb_t qh, const
                          const xk_limb_t *dp, xk_size_t dn, xk_limb_t *pp) {
   using namespace oxk;
   const xk_size_t qn = nn - dn;
-  if (qn >= dn)
-    __oxkn_mul(pp, tq, qn, dp, dn);
-  else
-    __oxkn_mul(pp, dp, dn, tq, qn);
+  mul_longer_first(pp, tq, qn, dp, dn);
   const xk_limb_t cy = qh ? active::add_n(pp + qn, pp + qn, dp, dn, 0) : 0;
   if (cy != 0 || __oxkn_cmp(pp, np, nn) > 0) return qh - __oxkn_sub_1(qp, tq, qn, 1);
   active::copyi(qp, tq, qn);
@@ -88,8 +86,8 @@ xk_limb_t __oxkn_mu_div_q(xk_limb_t *qp, const xk_limb_t *np, xk_size_t nn, cons
   mu::form_inverse(ip, dp, dn, in, scratch);
 
   xk_limb_t *xp = OXK_TMP_LIMBS(marker, 2 * dn + 1);  // zero limb, low dividend limbs, remainder
-  xk_limb_t qh = __oxkn_preinv_mu_div_qr(tq + dn + 1, xp + dn + 1, np + dn, qn, dp, dn, ip + (in - in_qr), in_qr,
-                                         scratch);
+  xk_limb_t qh =
+      __oxkn_preinv_mu_div_qr(tq + dn + 1, xp + dn + 1, np + dn, qn, dp, dn, ip + (in - in_qr), in_qr, scratch);
   xp[0] = 0;
   active::copyi(xp + 1, np, dn);
   if (__oxkn_preinv_mu_divappr_q(tq, xp, 2 * dn + 1, dp, dn, ip + (in - in_appr), in_appr, scratch) != 0)

@@ -19,6 +19,7 @@
 #include "core/assert.hpp"
 #include "core/cutoffs.hpp"
 #include "kernel/mu_impl.hpp"
+#include "kernel/mul_kernels.hpp"
 
 namespace {
 
@@ -107,10 +108,7 @@ xk_limb_t __oxkn_mu_div_qr(xk_limb_t *qp, xk_limb_t *rp, const xk_limb_t *np, xk
   xk_limb_t qh = mu_div_qr_direct(qp, rp + s, np + s, 2 * qn + 1, dp + s, qn + 1, scratch);
 
   xk_limb_t *pp = scratch;
-  if (qn >= s)
-    __oxkn_mul(pp, qp, qn, dp, s);
-  else
-    __oxkn_mul(pp, dp, s, qp, qn);
+  mul_longer_first(pp, qp, qn, dp, s);
   pp[dn - 1] = qh ? active::add_n(pp + qn, pp + qn, dp, s, 0) : 0;
 
   xk_limb_t bw = active::sub_n(rp, np, pp, s, 0);

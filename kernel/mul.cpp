@@ -15,11 +15,13 @@
 
 #include "core/cutoffs.hpp"
 #include "core/scratch.hpp"
+#include "kernel/mul_kernels.hpp"
 #include "kernel/toom_impl.hpp"
 
 namespace {
 
-using oxk::toom::incr_u;
+using oxk::incr_u;
+using oxk::mul_longer_first;
 
 // Lengths in 64 bits for the ratio tests, so that a multiple of a length never overflows.
 constexpr int64_t len64(xk_size_t x) { return x; }
@@ -54,15 +56,6 @@ inline void toom2_range(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const 
     __oxkn_toom32_mul(rp, up, un, vp, vn, ws);
 }
 
-// The product with the longer operand first.
-inline void mul_longer_first(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_limb_t *vp,
-                             xk_size_t vn) {
-  if (un >= vn)
-    __oxkn_mul(rp, up, un, vp, vn);
-  else
-    __oxkn_mul(rp, vp, vn, up, un);
-}
-
 // vn below the Toom-2 cut-off, un > 500, vn > 1: 500-limb chunks of up, the
 // overhang of each chunk's product (vn limbs) kept in a local buffer.
 void chunked_basecase(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_limb_t *vp, xk_size_t vn) {
@@ -94,7 +87,7 @@ void chunked_basecase(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk
 // vn in the Toom-2 range.
 void toom2_shorter(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_limb_t *vp, xk_size_t vn) {
   oxk::TmpMarker marker;
-  xk_limb_t *const ws = OXK_TMP_LIMBS(marker, 16 * vn + 104);
+  xk_limb_t *const ws = OXK_TMP_LIMBS(marker, oxk::toom::unbalanced_dispatch_itch(vn));
   if (len64(un) < 3 * len64(vn)) {
     toom2_range(rp, up, un, vp, vn, ws);
     return;
@@ -119,7 +112,8 @@ void toom2_shorter(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_li
 // FFT sizes with un >= 8vn: blocks of 3vn limbs by the FFT product.
 void fft_blocks(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_limb_t *vp, xk_size_t vn) {
   oxk::TmpMarker marker;
-  xk_limb_t *const tp = static_cast<xk_limb_t *>(marker.heap(static_cast<std::size_t>(9 * vn / 2) * sizeof(xk_limb_t)));
+  xk_limb_t *const tp =
+      static_cast<xk_limb_t *>(marker.heap(static_cast<std::size_t>(9 * vn / 2) * sizeof(xk_limb_t)));
   __oxkn_nussbaumer_mul(rp, up, 3 * vn, vp, vn);
   un -= 3 * vn;
   up += 3 * vn;
@@ -138,12 +132,12 @@ void fft_blocks(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_limb_
 // The remaining cases with vn from the Toom-3 cut-off upward.
 void toom3_shorter(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_limb_t *vp, xk_size_t vn) {
   oxk::TmpMarker marker;
-  xk_limb_t *const ws = OXK_TMP_LIMBS(marker, 16 * vn + 104);
+  xk_limb_t *const ws = OXK_TMP_LIMBS(marker, oxk::toom::unbalanced_dispatch_itch(vn));
   if (2 * len64(un) >= 5 * len64(vn)) {
     // Blocks of 2vn limbs while twice the remaining length is at least 5vn.
     xk_limb_t *const tp = OXK_TMP_LIMBS(marker, 7 * vn / 2);
     auto block = [&](xk_limb_t *dst, const xk_limb_t *src) {
-      if (vn < static_cast<xk_size_t>(oxk::MUL_TOOM63_CUTOFF))
+      if (vn < oxk::MUL_TOOM63_CUTOFF)
         __oxkn_toom42_mul(dst, src, 2 * vn, vp, vn, ws);
       else
         __oxkn_toom63_mul(dst, src, 2 * vn, vp, vn, ws);
@@ -170,17 +164,17 @@ void toom3_shorter(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_li
     __oxkn_toom43_mul(rp, up, un, vp, vn, ws);
   else if (6 * len64(un) < 11 * len64(vn)) {
     if (4 * len64(un) < 7 * len64(vn)) {
-      if (vn < static_cast<xk_size_t>(oxk::MUL_TOOM53_FROM_32_CUTOFF))
+      if (vn < oxk::MUL_TOOM53_FROM_32_CUTOFF)
         __oxkn_toom32_mul(rp, up, un, vp, vn, ws);
       else
         __oxkn_toom53_mul(rp, up, un, vp, vn, ws);
     } else {
-      if (vn < static_cast<xk_size_t>(oxk::MUL_TOOM53_FROM_42_CUTOFF))
+      if (vn < oxk::MUL_TOOM53_FROM_42_CUTOFF)
         __oxkn_toom42_mul(rp, up, un, vp, vn, ws);
       else
         __oxkn_toom53_mul(rp, up, un, vp, vn, ws);
     }
-  } else if (vn < static_cast<xk_size_t>(oxk::MUL_TOOM63_CUTOFF)) {
+  } else if (vn < oxk::MUL_TOOM63_CUTOFF) {
     __oxkn_toom42_mul(rp, up, un, vp, vn, ws);
   } else {
     __oxkn_toom63_mul(rp, up, un, vp, vn, ws);
@@ -211,11 +205,11 @@ extern "C" xk_limb_t __oxkn_mul(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un
   } else if (vn >= TOOM44 && 3 * len64(un) + 12 < 4 * len64(vn)) {
     oxk::TmpMarker marker;
     if (vn < TOOM6H)
-      __oxkn_toom44_mul(rp, up, un, vp, vn, OXK_TMP_LIMBS(marker, 3 * un + 32));
+      __oxkn_toom44_mul(rp, up, un, vp, vn, OXK_TMP_LIMBS(marker, oxk::toom::toom44_dispatch_itch(un)));
     else if (vn < TOOM8H)
-      __oxkn_toom6h_mul(rp, up, un, vp, vn, OXK_TMP_LIMBS(marker, 12 * ((un + vn) / 10) + 296));
+      __oxkn_toom6h_mul(rp, up, un, vp, vn, OXK_TMP_LIMBS(marker, oxk::toom::toom6h_dispatch_itch(un, vn)));
     else
-      __oxkn_toom8h_mul(rp, up, un, vp, vn, OXK_TMP_LIMBS(marker, 15 * ((un + vn) / 14 + 1) + 332));
+      __oxkn_toom8h_mul(rp, up, un, vp, vn, OXK_TMP_LIMBS(marker, oxk::toom::toom8h_dispatch_itch(un, vn)));
   } else {
     toom3_shorter(rp, up, un, vp, vn);
   }

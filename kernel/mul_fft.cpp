@@ -35,8 +35,8 @@
 namespace {
 
 using oxk::TmpMarker;
-using oxk::fft::decr;
-using oxk::fft::incr;
+using oxk::decr_n;
+using oxk::incr_n;
 using oxk::fft::settle_modF;
 using oxk::fft::zero;
 namespace act = oxk::active;
@@ -132,9 +132,9 @@ void xkn_fft_mul_2exp_modF(xk_limb_t *r, const xk_limb_t *a, bits_t d, xk_size_t
       return;
     }
     // Residue S B^q - H = r + 1 - (1 + hq) B^q.
-    int64_t t = -static_cast<int64_t>(decr(r + q, m - q, hq));
-    t -= decr(r + q, m - q, 1);
-    t += incr(r, m, 1);
+    int64_t t = -static_cast<int64_t>(decr_n(r + q, m - q, hq));
+    t -= decr_n(r + q, m - q, 1);
+    t += incr_n(r, m, 1);
     r[m] = settle_modF(r, m, t);
     return;
   }
@@ -154,8 +154,8 @@ void xkn_fft_mul_2exp_modF(xk_limb_t *r, const xk_limb_t *a, bits_t d, xk_size_t
     hq = a[m];
   }
   int64_t t = -1;
-  t += incr(r + q, m - q, hq);
-  t += incr(r + q, m - q, 1);
+  t += incr_n(r + q, m - q, hq);
+  t += incr_n(r + q, m - q, 1);
   r[m] = settle_modF(r, m, t);
 }
 
@@ -171,7 +171,7 @@ void xkn_fft_div_2exp_modF(xk_limb_t *r, const xk_limb_t *a, bits_t d, xk_size_t
 inline void add_modF(xk_limb_t *r, const xk_limb_t *a, const xk_limb_t *b, xk_size_t m) {
   xk_limb_t c = a[m] + b[m] + act::add_n(r, a, b, m, 0);
   if (c > 1) {
-    r[m] = 1 - decr(r, m, c - 1);
+    r[m] = 1 - decr_n(r, m, c - 1);
   } else {
     r[m] = c;
   }
@@ -182,7 +182,7 @@ inline void add_modF(xk_limb_t *r, const xk_limb_t *a, const xk_limb_t *b, xk_si
 inline void sub_modF(xk_limb_t *r, const xk_limb_t *a, const xk_limb_t *b, xk_size_t m) {
   int64_t c = static_cast<int64_t>(a[m]) - b[m] - act::sub_n(r, a, b, m, 0);
   if (c < 0) {
-    r[m] = incr(r, m, static_cast<xk_limb_t>(-c));
+    r[m] = incr_n(r, m, static_cast<xk_limb_t>(-c));
   } else {
     r[m] = static_cast<xk_limb_t>(c);
   }
@@ -193,8 +193,7 @@ inline void sub_modF(xk_limb_t *r, const xk_limb_t *a, const xk_limb_t *b, xk_si
 // time: the even and the odd values are transformed (root squared), then
 // slot pair j, which holds frequency f = L[k-1][j] = L[k][2j] of both
 // halves, gets the butterfly (E + w^f O, E - w^f O). tp: m + 1 limbs.
-void xkn_fft_fft(xk_limb_t **Ap, xk_size_t K, int **ll, bits_t omega, xk_size_t m, xk_size_t inc,
-                 xk_limb_t *tp) {
+void xkn_fft_fft(xk_limb_t **Ap, xk_size_t K, int **ll, bits_t omega, xk_size_t m, xk_size_t inc, xk_limb_t *tp) {
   if (K == 2) {
     act::copyi(tp, Ap[0], m + 1);
     add_modF(Ap[0], Ap[0], Ap[inc], m);
@@ -351,10 +350,10 @@ void xkn_fft_mul_modF_K(xk_limb_t **Ap, xk_limb_t **Bp, xk_size_t n, xk_size_t K
     if (a[n] != 0) c = act::add_n(tp + n, tp + n, b, n, 0);
     if (b[n] != 0) c += act::add_n(tp + n, tp + n, a, n, 0) + a[n];
     // B^2n = 1 modulo B^n + 1: the carry goes back to the bottom.
-    while (c != 0) c = incr(tp, 2 * n, c);
+    while (c != 0) c = incr_n(tp, 2 * n, c);
     // tp_lo + tp_hi B^n = tp_lo - tp_hi; a borrow is repaired by the modulus.
     if (act::sub_n(a, tp, tp + n, n, 0))
-      a[n] = incr(a, n, 1);
+      a[n] = incr_n(a, n, 1);
     else
       a[n] = 0;
   }
@@ -407,11 +406,11 @@ xk_limb_t xkn_mul_fft_internal(xk_limb_t *op, xk_size_t pl, int k, xk_limb_t **A
     const xk_limb_t *c = coefficient(j);
     xk_limb_t *at = p + j * l;
     const xk_size_t above = pla - j * l - (nprime + 1);
-    if (act::add_n(at, at, c, nprime + 1, 0)) cc += incr(at + nprime + 1, above, 1);
+    if (act::add_n(at, at, c, nprime + 1, 0)) cc += incr_n(at + nprime + 1, above, 1);
     if (coefficient_is_negative(c, j + 1, l, nprime)) {
       // The residue stands for c_j + B^n' + 1: take B^n' + 1 away again.
-      cc -= decr(at, pla - j * l, 1);
-      cc -= decr(at + nprime, pla - j * l - nprime, 1);
+      cc -= decr_n(at, pla - j * l, 1);
+      cc -= decr_n(at + nprime, pla - j * l - nprime, 1);
     }
   }
 
@@ -421,9 +420,9 @@ xk_limb_t xkn_mul_fft_internal(xk_limb_t *op, xk_size_t pl, int k, xk_limb_t **A
   const xk_size_t hn = pla - pl;
   int64_t t = -static_cast<int64_t>(__oxkn_sub(op, p, pl, p + pl, hn));
   if (cc > 0)
-    t -= decr(op + hn, pl - hn, static_cast<xk_limb_t>(cc));
+    t -= decr_n(op + hn, pl - hn, static_cast<xk_limb_t>(cc));
   else if (cc < 0)
-    t += incr(op + hn, pl - hn, static_cast<xk_limb_t>(-cc));
+    t += incr_n(op + hn, pl - hn, static_cast<xk_limb_t>(-cc));
   const xk_limb_t top = settle_modF(op, pl, t);
   if (rec) op[pl] = top;
   return top;
@@ -450,7 +449,7 @@ xk_size_t __oxkn_fft_next_size(xk_size_t pl, int k) { return (((pl - 1) >> k) + 
 xk_limb_t __oxkn_mul_fft(xk_limb_t *op, xk_size_t pl, const xk_limb_t *n, xk_size_t nl, const xk_limb_t *m,
                          xk_size_t ml, int k) {
   const bool sqr = n == m && nl == ml;
-  OXK_ASSERT_ALWAYS(__oxkn_fft_next_size (pl, k) == pl);
+  OXK_ASSERT_ALWAYS(__oxkn_fft_next_size(pl, k) == pl);
 
   TmpMarker marker;
   const xk_size_t K = xk_size_t{1} << k;

@@ -6,6 +6,7 @@
 
 #include "kernel/paths.hpp"
 
+// clang-format off
 OXK_DECLARE_KERNELS(
   // rp = low n limbs of up * v + cy; returns the high limb. In place or downward.
   xk_limb_t mul_1(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n, xk_limb_t v, xk_limb_t cy);
@@ -18,6 +19,32 @@ OXK_DECLARE_KERNELS(
   // rp[0..2n) = up * up; n >= 1; rp disjoint from up.
   void sqr_basecase(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n);
 )
+// clang-format on
+
+namespace oxk {
+// rp[0..un+vn) = up * vp for lengths in either order (both at least 1): the
+// product dispatch with the longer operand first, as it wants them.
+inline void mul_longer_first(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_limb_t *vp, xk_size_t vn) {
+  if (un >= vn)
+    __oxkn_mul(rp, up, un, vp, vn);
+  else
+    __oxkn_mul(rp, vp, vn, up, un);
+}
+}  // namespace oxk
+
+#if OXK_WIDE
+#include "core/word.hpp"
+
+namespace oxk::wide {
+// {rp, 4} = {up, 2} * {vp, 2} with one 64x64-bit product of two-limb words.
+// Both sources are read before rp is written, so rp may be either of them.
+inline void mul_2x2(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp) {
+  const u128 p = static_cast<u128>(load_word(up)) * load_word(vp);
+  store_word(rp, static_cast<uint64_t>(p));
+  store_word(rp + 2, static_cast<uint64_t>(p >> 64));
+}
+}  // namespace oxk::wide
+#endif
 
 #if OXK_ADX
 // The schoolbook product and square again, with MULX (BMI2) and the two

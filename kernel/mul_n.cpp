@@ -8,23 +8,19 @@
 #include "kernel/toom_impl.hpp"
 
 extern "C" void __oxkn_mul_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n) {
-  if (n < static_cast<xk_size_t>(oxk::MUL_TOOM22_CUTOFF)) {
+  if (n < oxk::MUL_TOOM22_CUTOFF) {
     __oxkn_mul_basecase(rp, up, n, vp, n);
-  } else if (n < static_cast<xk_size_t>(oxk::MUL_TOOM33_CUTOFF)) {
+  } else if (n < oxk::MUL_TOOM33_CUTOFF) {
     xk_limb_t ws[oxk::toom::toom22_mul_itch(oxk::MUL_TOOM33_CUTOFF - 1, oxk::MUL_TOOM33_CUTOFF - 1)];
     __oxkn_toom22_mul(rp, up, n, vp, n, ws);
-  } else if (n < static_cast<xk_size_t>(oxk::MUL_TOOM44_CUTOFF)) {
-    oxk::TmpMarker marker;
-    __oxkn_toom33_mul(rp, up, n, vp, n, OXK_TMP_LIMBS(marker, 5 * n / 2 + 32));
-  } else if (n < static_cast<xk_size_t>(oxk::MUL_TOOM6H_CUTOFF)) {
-    oxk::TmpMarker marker;
-    __oxkn_toom44_mul(rp, up, n, vp, n, OXK_TMP_LIMBS(marker, 3 * n + 32));
-  } else if (n < static_cast<xk_size_t>(oxk::MUL_TOOM8H_CUTOFF)) {
-    oxk::TmpMarker marker;
-    __oxkn_toom6h_mul(rp, up, n, vp, n, OXK_TMP_LIMBS(marker, 2 * n + 284));
-  } else if (n < static_cast<xk_size_t>(oxk::MUL_FFT_CUTOFF)) {
-    oxk::TmpMarker marker;
-    __oxkn_toom8h_mul(rp, up, n, vp, n, OXK_TMP_LIMBS(marker, 15 * n / 8 + 332));
+  } else if (n < oxk::MUL_TOOM44_CUTOFF) {
+    oxk::toom::call_with_scratch(oxk::toom::toom33_mul_itch(n), __oxkn_toom33_mul, rp, up, n, vp, n);
+  } else if (n < oxk::MUL_TOOM6H_CUTOFF) {
+    oxk::toom::call_with_scratch(oxk::toom::toom44_dispatch_itch(n), __oxkn_toom44_mul, rp, up, n, vp, n);
+  } else if (n < oxk::MUL_TOOM8H_CUTOFF) {
+    oxk::toom::call_with_scratch(oxk::toom::toom6h_dispatch_itch(n, n), __oxkn_toom6h_mul, rp, up, n, vp, n);
+  } else if (n < oxk::MUL_FFT_CUTOFF) {
+    oxk::toom::call_with_scratch(oxk::toom::toom8h_dispatch_itch(n, n), __oxkn_toom8h_mul, rp, up, n, vp, n);
   } else {
     __oxkn_nussbaumer_mul(rp, up, n, vp, n);
   }

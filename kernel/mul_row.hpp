@@ -8,13 +8,7 @@
 // w may be one limb (the _1 kernels) or two limbs (two rows of the schoolbook
 // product at once, so that one product does the work of four limb products).
 //
-// Wide x86-64 rows handle four words per round. The four products are formed
-// first, each with its own low word already combined with rp (addmul: lo + rp
-// and the carry into hi; submul: rp - lo and the borrow into hi). hi + 1
-// cannot wrap: hi <= 2^64 - 2 for any 64x64-bit product. Then a single
-// add-with-carry chain (subtract-with-borrow for submul) folds each word's hi
-// into the next word's low part: round cost is one flag chain of five steps,
-// and the only value carried between rounds is the 64-bit word cy.
+// On x86-64 the wide rows run the MULQ bodies of kernel/mul_row_mulq.hpp.
 #pragma once
 
 #include <cstdint>
@@ -22,13 +16,16 @@
 #include "core/config.hpp"
 #include "core/limb.hpp"
 #include "oxken.h"
+
+namespace oxk {
+enum class RowOp { Mul, AddMul, SubMul };
+}  // namespace oxk
+
 #if OXK_X86_64_ASM
-#include <x86intrin.h>
+#include "kernel/mul_row_mulq.hpp"
 #endif
 
 namespace oxk {
-
-enum class RowOp { Mul, AddMul, SubMul };
 
 namespace portable {
 
@@ -59,41 +56,6 @@ inline xk_limb_t row(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n, xk_limb_t 
 
 #if OXK_WIDE
 namespace wide {
-
-using u128 = unsigned __int128;
-
-// Word helpers. The 128-bit type serves only for products: sums of its
-// halves are written out with explicit carries, which compilers turn into
-// add-with-carry chains (128-bit sums can end up spilled through memory).
-inline uint64_t mul_hi(uint64_t a, uint64_t b, uint64_t &lo) {
-  u128 p = static_cast<u128>(a) * b;
-  lo = static_cast<uint64_t>(p);
-  return static_cast<uint64_t>(p >> 64);
-}
-// a + b + c with the carry c (0 or 1) in and out.
-inline uint64_t add_carry(uint64_t a, uint64_t b, uint64_t &c) {
-#if OXK_X86_64_ASM
-  unsigned long long s;
-  c = _addcarry_u64(static_cast<unsigned char>(c), a, b, &s);
-  return s;
-#else
-  uint64_t s = a + b, t = s + c;
-  c = (s < a) | (t < s);
-  return t;
-#endif
-}
-// a - b - c with the borrow c (0 or 1) in and out.
-inline uint64_t sub_borrow(uint64_t a, uint64_t b, uint64_t &c) {
-#if OXK_X86_64_ASM
-  unsigned long long d;
-  c = _subborrow_u64(static_cast<unsigned char>(c), a, b, &d);
-  return d;
-#else
-  uint64_t d = a - b, t = d - c;
-  c = (a < b) | (d < c);
-  return t;
-#endif
-}
 
 // One 64-bit word step of a wide row; cy is the word carried in and out.
 // hi + 1 cannot wrap: hi <= 2^64 - 2 for any 64x64-bit product.
@@ -138,172 +100,6 @@ inline uint64_t limb_step(xk_limb_t *rp, const xk_limb_t *up, uint64_t w, uint64
   }
 }
 
-#if OXK_X86_64_ASM
-// Rounds of four words (eight limbs); rp and up advance past them. The
-// products are all formed before any store, so rp may be up, or for Mul lie
-// below it.
-template <RowOp Op>
-inline uint64_t four_word_rounds(xk_limb_t *&rp, const xk_limb_t *&up, uint64_t rounds, uint64_t w,
-                                 uint64_t cy) {
-  uint64_t l0, l1, l2, h0, h1, h2;
-  if constexpr (Op != RowOp::SubMul) {
-    // Mul and AddMul share the round: the word of up at OFF times w in
-    // rdx:rax, plus the word of rp at OFF for AddMul (OXK_ROUND_ADD_R); the
-    // first three products are kept in l:h, the fourth stays in rdx:rax.
-#define OXK_ROUND_PRODUCT(OFF) "movq " OFF "(%[up]), %%rax\n\tmulq %[w]\n\t" OXK_ROUND_ADD_R(OFF)
-#define OXK_ROUND_KEEP(L, H) "movq %%rax, %[" L "]\n\tmovq %%rdx, %[" H "]\n\t"
-#define OXK_ROUND_ASM                                                                                  \
-  __asm__ volatile("1:\n\t" OXK_ROUND_PRODUCT("") OXK_ROUND_KEEP("l0", "h0") OXK_ROUND_PRODUCT("8")     \
-                       OXK_ROUND_KEEP("l1", "h1") OXK_ROUND_PRODUCT("16") OXK_ROUND_KEEP("l2", "h2")    \
-                           OXK_ROUND_PRODUCT("24")                                                     \
-                   "addq %[cy], %[l0]\n\t"                                                            \
-                   "adcq %[h0], %[l1]\n\t"                                                            \
-                   "adcq %[h1], %[l2]\n\t"                                                            \
-                   "adcq %[h2], %%rax\n\t"                                                            \
-                   "adcq $0, %%rdx\n\t"                                                               \
-                   "movq %[l0], (%[rp])\n\t"                                                          \
-                   "movq %[l1], 8(%[rp])\n\t"                                                         \
-                   "movq %[l2], 16(%[rp])\n\t"                                                        \
-                   "movq %%rax, 24(%[rp])\n\t"                                                        \
-                   "movq %%rdx, %[cy]\n\t"                                                            \
-                   "leaq 32(%[up]), %[up]\n\t"                                                        \
-                   "leaq 32(%[rp]), %[rp]\n\t"                                                        \
-                   "decq %[k]\n\t"                                                                    \
-                   "jnz 1b\n\t"                                                                       \
-                   : [rp] "+r"(rp), [up] "+r"(up), [k] "+r"(rounds), [cy] "+r"(cy), [l0] "=&r"(l0),   \
-                     [l1] "=&r"(l1), [l2] "=&r"(l2), [h0] "=&r"(h0), [h1] "=&r"(h1), [h2] "=&r"(h2)    \
-                   : [w] "rm"(w)                                                                      \
-                   : "rax", "rdx", "cc", "memory")
-    if constexpr (Op == RowOp::Mul) {
-#define OXK_ROUND_ADD_R(OFF)
-      OXK_ROUND_ASM;
-#undef OXK_ROUND_ADD_R
-    } else {
-#define OXK_ROUND_ADD_R(OFF) "addq " OFF "(%[rp]), %%rax\n\tadcq $0, %%rdx\n\t"
-      OXK_ROUND_ASM;
-#undef OXK_ROUND_ADD_R
-    }
-#undef OXK_ROUND_ASM
-#undef OXK_ROUND_KEEP
-#undef OXK_ROUND_PRODUCT
-  } else {
-    uint64_t l3;
-    __asm__ volatile(
-        "1:\n\t"
-        "movq (%[up]), %%rax\n\t"
-        "mulq %[w]\n\t"
-        "movq (%[rp]), %[l0]\n\t"
-        "subq %%rax, %[l0]\n\t"
-        "adcq $0, %%rdx\n\t"
-        "movq %%rdx, %[h0]\n\t"
-        "movq 8(%[up]), %%rax\n\t"
-        "mulq %[w]\n\t"
-        "movq 8(%[rp]), %[l1]\n\t"
-        "subq %%rax, %[l1]\n\t"
-        "adcq $0, %%rdx\n\t"
-        "movq %%rdx, %[h1]\n\t"
-        "movq 16(%[up]), %%rax\n\t"
-        "mulq %[w]\n\t"
-        "movq 16(%[rp]), %[l2]\n\t"
-        "subq %%rax, %[l2]\n\t"
-        "adcq $0, %%rdx\n\t"
-        "movq %%rdx, %[h2]\n\t"
-        "movq 24(%[up]), %%rax\n\t"
-        "mulq %[w]\n\t"
-        "movq 24(%[rp]), %[l3]\n\t"
-        "subq %%rax, %[l3]\n\t"
-        "adcq $0, %%rdx\n\t"
-        "subq %[cy], %[l0]\n\t"
-        "sbbq %[h0], %[l1]\n\t"
-        "sbbq %[h1], %[l2]\n\t"
-        "sbbq %[h2], %[l3]\n\t"
-        "adcq $0, %%rdx\n\t"
-        "movq %[l0], (%[rp])\n\t"
-        "movq %[l1], 8(%[rp])\n\t"
-        "movq %[l2], 16(%[rp])\n\t"
-        "movq %[l3], 24(%[rp])\n\t"
-        "movq %%rdx, %[cy]\n\t"
-        "leaq 32(%[up]), %[up]\n\t"
-        "leaq 32(%[rp]), %[rp]\n\t"
-        "decq %[k]\n\t"
-        "jnz 1b\n\t"
-        : [rp] "+r"(rp), [up] "+r"(up), [k] "+r"(rounds), [cy] "+r"(cy), [l0] "=&r"(l0), [l1] "=&r"(l1),
-          [l2] "=&r"(l2), [l3] "=&r"(l3), [h0] "=&r"(h0), [h1] "=&r"(h1), [h2] "=&r"(h2)
-        : [w] "rm"(w)
-        : "rax", "rdx", "cc", "memory");
-  }
-  return cy;
-}
-#endif
-
-#if OXK_X86_64_ASM
-// The last words of a row (k >= 1 of them, fewer than four after the
-// rounds), one word per step with the carry in rdx; rp and up advance past
-// them. The product's low word meets rp (addmul: added, submul: subtracted,
-// its carry or borrow into hi) before the incoming carry, as in the rounds.
-template <RowOp Op>
-inline uint64_t one_word_steps(xk_limb_t *&rp, const xk_limb_t *&up, uint64_t k, uint64_t w, uint64_t cy) {
-  uint64_t t;
-  if constexpr (Op == RowOp::Mul) {
-    __asm__ volatile(
-        "1:\n\t"
-        "movq (%[up]), %%rax\n\t"
-        "mulq %[w]\n\t"
-        "addq %[cy], %%rax\n\t"
-        "adcq $0, %%rdx\n\t"
-        "movq %%rax, (%[rp])\n\t"
-        "movq %%rdx, %[cy]\n\t"
-        "leaq 8(%[up]), %[up]\n\t"
-        "leaq 8(%[rp]), %[rp]\n\t"
-        "decq %[k]\n\t"
-        "jnz 1b\n\t"
-        : [rp] "+r"(rp), [up] "+r"(up), [k] "+r"(k), [cy] "+r"(cy)
-        : [w] "rm"(w)
-        : "rax", "rdx", "cc", "memory");
-    (void)t;
-  } else if constexpr (Op == RowOp::AddMul) {
-    __asm__ volatile(
-        "1:\n\t"
-        "movq (%[up]), %%rax\n\t"
-        "mulq %[w]\n\t"
-        "addq (%[rp]), %%rax\n\t"
-        "adcq $0, %%rdx\n\t"
-        "addq %[cy], %%rax\n\t"
-        "adcq $0, %%rdx\n\t"
-        "movq %%rax, (%[rp])\n\t"
-        "movq %%rdx, %[cy]\n\t"
-        "leaq 8(%[up]), %[up]\n\t"
-        "leaq 8(%[rp]), %[rp]\n\t"
-        "decq %[k]\n\t"
-        "jnz 1b\n\t"
-        : [rp] "+r"(rp), [up] "+r"(up), [k] "+r"(k), [cy] "+r"(cy)
-        : [w] "rm"(w)
-        : "rax", "rdx", "cc", "memory");
-    (void)t;
-  } else {
-    __asm__ volatile(
-        "1:\n\t"
-        "movq (%[up]), %%rax\n\t"
-        "mulq %[w]\n\t"
-        "movq (%[rp]), %[t]\n\t"
-        "subq %%rax, %[t]\n\t"
-        "adcq $0, %%rdx\n\t"
-        "subq %[cy], %[t]\n\t"
-        "adcq $0, %%rdx\n\t"
-        "movq %[t], (%[rp])\n\t"
-        "movq %%rdx, %[cy]\n\t"
-        "leaq 8(%[up]), %[up]\n\t"
-        "leaq 8(%[rp]), %[rp]\n\t"
-        "decq %[k]\n\t"
-        "jnz 1b\n\t"
-        : [rp] "+r"(rp), [up] "+r"(up), [k] "+r"(k), [cy] "+r"(cy), [t] "=&r"(t)
-        : [w] "rm"(w)
-        : "rax", "rdx", "cc", "memory");
-  }
-  return cy;
-}
-#endif
-
 // Two-word step of a two-word multiplier: one word u of the multiplicand, the
 // word r it lands on (Mul: none), and the carry (c0, c1) of two words.
 //   r + u w0 + c0 + (u w1 + c1) X < X^3, X = 2^64,
@@ -320,74 +116,6 @@ inline uint64_t word_step2(const xk_limb_t *rp, uint64_t u, uint64_t w0, uint64_
   c1 = hi1 + c;
   return lo0;
 }
-
-#if OXK_X86_64_ASM
-// One step of the two-word multiplier loop at byte offset OFF of the
-// operands up and rp, against the multiplier words W0, W1. The two products
-// come first (mulq clobbers the flags); then r + lo0 and its carry into
-// hi0 + lo1 and on into hi1 (hi1 <= 2^64 - 2, so it cannot wrap), then the
-// incoming carry (C0, c1) the same way. The new carry is (HI0, c1). The
-// square's pass loop uses these steps too.
-#define OXK_STEP2_PRODUCTS(OFF, LO, HI0, W0, W1) \
-  "movq " OFF "(%[up]), %%rax\n\t"               \
-  "mulq " W0 "\n\t"                              \
-  "movq %%rax, %[" LO "]\n\t"                    \
-  "movq %%rdx, %[" HI0 "]\n\t"                   \
-  "movq " OFF "(%[up]), %%rax\n\t"               \
-  "mulq " W1 "\n\t"
-#define OXK_STEP2_ADD_R(OFF, LO, HI0) \
-  "addq " OFF "(%[rp]), %[" LO "]\n\t" \
-  "adcq %%rax, %[" HI0 "]\n\t"         \
-  "adcq $0, %%rdx\n\t"
-#define OXK_STEP2_NO_R(LO, HI0) \
-  "addq %%rax, %[" HI0 "]\n\t"  \
-  "adcq $0, %%rdx\n\t"
-#define OXK_STEP2_CARRY(OFF, LO, HI0, C0) \
-  "addq %[" C0 "], %[" LO "]\n\t"         \
-  "adcq %[c1], %[" HI0 "]\n\t"            \
-  "adcq $0, %%rdx\n\t"                    \
-  "movq %[" LO "], " OFF "(%[rp])\n\t"    \
-  "movq %%rdx, %[c1]\n\t"
-
-// Any number k >= 1 of steps, two per round; the carry word c0 alternates
-// between the registers c0 and b, so no step copies it. An odd k enters the
-// round at its second step.
-#define OXK_STEP2_LOOP(BODY_A, BODY_B)              \
-  "testq $1, %[k]\n\t"                              \
-  "jz 1f\n\t"                                       \
-  "movq %[c0], %[b]\n\t"                            \
-  "leaq -8(%[up]), %[up]\n\t"                       \
-  "leaq -8(%[rp]), %[rp]\n\t"                       \
-  "jmp 2f\n\t"                                      \
-  "1:\n\t" BODY_A "2:\n\t" BODY_B                   \
-  "leaq 16(%[up]), %[up]\n\t"                       \
-  "leaq 16(%[rp]), %[rp]\n\t"                       \
-  "decq %[rounds]\n\t"                              \
-  "jnz 1b\n\t"
-
-template <RowOp Op>
-inline void step2_loop(xk_limb_t *rp, const xk_limb_t *up, uint64_t k, uint64_t w0, uint64_t w1, uint64_t &c0,
-                       uint64_t &c1) {
-  uint64_t a, b, rounds = (k + 1) / 2;
-  if constexpr (Op == RowOp::Mul) {
-    __asm__ volatile(OXK_STEP2_LOOP(
-                OXK_STEP2_PRODUCTS("0", "a", "b", "%[w0]", "%[w1]") OXK_STEP2_NO_R("a", "b") OXK_STEP2_CARRY("0", "a", "b", "c0"),
-                OXK_STEP2_PRODUCTS("8", "a", "c0", "%[w0]", "%[w1]") OXK_STEP2_NO_R("a", "c0") OXK_STEP2_CARRY("8", "a", "c0", "b"))
-            : [rp] "+r"(rp), [up] "+r"(up), [rounds] "+r"(rounds), [c0] "+r"(c0), [c1] "+r"(c1), [a] "=&r"(a),
-              [b] "=&r"(b)
-            : [w0] "r"(w0), [w1] "r"(w1), [k] "r"(k)
-            : "rax", "rdx", "cc", "memory");
-  } else {
-    __asm__ volatile(OXK_STEP2_LOOP(
-                OXK_STEP2_PRODUCTS("0", "a", "b", "%[w0]", "%[w1]") OXK_STEP2_ADD_R("0", "a", "b") OXK_STEP2_CARRY("0", "a", "b", "c0"),
-                OXK_STEP2_PRODUCTS("8", "a", "c0", "%[w0]", "%[w1]") OXK_STEP2_ADD_R("8", "a", "c0") OXK_STEP2_CARRY("8", "a", "c0", "b"))
-            : [rp] "+r"(rp), [up] "+r"(up), [rounds] "+r"(rounds), [c0] "+r"(c0), [c1] "+r"(c1), [a] "=&r"(a),
-              [b] "=&r"(b)
-            : [w0] "r"(w0), [w1] "r"(w1), [k] "r"(k)
-            : "rax", "rdx", "cc", "memory");
-  }
-}
-#endif
 
 // Two rows at once: rp[0..2k) (k words) op= up[0..2k) * (w0 + w1 X) +
 // (c0 + c1 X), limb 0 upward; on return (c0, c1) is the part above word k.

@@ -2,7 +2,7 @@
 // and ADOX, over a window of K result words held in registers (x86-64 with
 // BMI2 and ADX; the caller checks oxk::adx::has_mulx_adx()).
 //
-// The short operand V, K words v[0..K) (K <= OXK_ADX_MAX_WINDOW), stays in
+// The short operand V, K words v[0..K) (K <= MAX_WINDOW), stays in
 // place; the long operand streams through it one word u_j per row. Before
 // row j the window a[0..K) holds the words j..j+K-1 of the partial product
 // (everything below is final); the row forms
@@ -36,7 +36,7 @@
 // memory.
 //
 // On the Zen 3 host a step costs about 1.5 cycles (MULX alone about 1.25),
-// against about 2.3 per product for the MULQ rows of kernel/mul_row.hpp.
+// against about 2.3 per product for the MULQ rows of kernel/mul_row_mulq.hpp.
 #pragma once
 
 #include <cstdint>
@@ -45,10 +45,9 @@
 #include "core/limb.hpp"
 #include "oxken.h"
 
+// The inline assembly below is laid out by hand.
+// clang-format off
 #if OXK_ADX
-// The widest window: K words plus h, rp and rdx make 13 registers.
-#define OXK_ADX_MAX_WINDOW 10
-
 // Operand names: [a0]..[a9] the window, [h] the high word carried between
 // steps, [rp] the row pointer, [d] = up - rp in bytes, [z] zero, [v0]..[v9]
 // the K words of V in memory (one operand each, so that every word prints
@@ -189,7 +188,7 @@
 #define OXK_ADX_SL_MID_8(K, LA, T) OXK_ADX_SL_MID_7(K, LA, T) OXK_ADX_SL_ROW(6, K, LA, T)
 #define OXK_ADX_SL_MID_9(K, LA, T) OXK_ADX_SL_MID_8(K, LA, T) OXK_ADX_SL_ROW(7, K, LA, T)
 #define OXK_ADX_SL_MID_10(K, LA, T) OXK_ADX_SL_MID_9(K, LA, T) OXK_ADX_SL_ROW(8, K, LA, T)
-#define OXK_ADX_SQUARE_ASM(K, LAST, VW, LOAD_AT, TOP, ...)                                                \
+#define OXK_ADX_BALANCED_ASM(K, LAST, VW, LOAD_AT, TOP, ...)                                                \
   __asm__ volatile(OXK_ADX_ROW0_FIRST(LOAD_AT(0), "") OXK_ADX_ROW0_REST(K, LAST, "addq")                   \
                        OXK_ADX_SL_MID_##K(K, LOAD_AT, TOP) OXK_ADX_ROW_AT(#LAST "*8", OXK_ADX_LAST_LOAD, "", \
                                                                          OXK_ADX_FOR_##K(OXK_ADX_ROW_STEP), TOP) \
@@ -202,6 +201,9 @@
 namespace oxk::adx {
 
 #if OXK_ADX
+// The widest window: K words plus h, rp and rdx make 13 registers.
+constexpr int MAX_WINDOW = 10;
+
 // The words of V as the rows read them: v[0..K-2] straight from the
 // operand (pairs of limbs, 4-byte aligned) and v[K-1] (a word, or a lone top
 // limb) as a value.
@@ -212,11 +214,11 @@ typedef uint64_t unaligned_word __attribute__((aligned(4)));
 // them always: they give every memory operand an address register of its
 // own.
 #if defined(__OPTIMIZE__)
-#define OXK_ADX_DIRECT_V 9
+constexpr int DIRECT_V = 9;
 #else
-#define OXK_ADX_DIRECT_V 0
+constexpr int DIRECT_V = 0;
 #endif
-template <int K, bool Direct = (K <= OXK_ADX_DIRECT_V)>
+template <int K, bool Direct = (K <= DIRECT_V)>
 struct VHead {
   const unaligned_word *w;
   explicit VHead(const xk_limb_t *vp) : w(reinterpret_cast<const unaligned_word *>(vp)) {}
@@ -241,7 +243,7 @@ template <int K, bool Add>
                                                    const xk_limb_t *vp, uint64_t vlast) {
   // Narrower windows than 3 words are left to the wide body (see
   // mul_basecase).
-  static_assert(K >= 3 && K <= OXK_ADX_MAX_WINDOW);
+  static_assert(K >= 3 && K <= MAX_WINDOW);
   // Loop bounds as addresses of rp: one word per row, the last row of an
   // odd un being the lone top limb.
   const uintptr_t base = reinterpret_cast<uintptr_t>(rp);
@@ -281,27 +283,28 @@ template <int K, bool Add>
   return a[K - 1];
 }
 
-// The same rows as window_rows<K, false> when there are exactly K of them
-// (un = 2K - 1 or 2K), straight-line.
+// The balanced first pass of a product: the same rows as
+// window_rows<K, false> when there are exactly K of them (un = 2K - 1 or 2K),
+// straight-line.
 template <int K>
-[[gnu::always_inline]] inline uint64_t window_rows_square(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un,
+[[gnu::always_inline]] inline uint64_t balanced_first_pass_rows(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un,
                                                           const xk_limb_t *vp, uint64_t vlast) {
-  static_assert(K >= 3 && K <= OXK_ADX_MAX_WINDOW);
+  static_assert(K >= 3 && K <= MAX_WINDOW);
   const intptr_t d = reinterpret_cast<intptr_t>(up) - reinterpret_cast<intptr_t>(rp);
   const uint64_t ulast = un & 1 ? up[un - 1] : load_word(up + un - 2), z = 0;
   const VHead<K> v(vp);
   uint64_t h, a[K];
-#define OXK_ADX_SQUARE(K, LAST) \
-  OXK_ADX_SQUARE_ASM(K, LAST, v.w, OXK_ADX_REG_LOAD_AT, OXK_ADX_TOP_Z(LAST), [d] "r"(d), [z] "r"(z))
-  if constexpr (K == 3) OXK_ADX_SQUARE(3, 2);
-  if constexpr (K == 4) OXK_ADX_SQUARE(4, 3);
-  if constexpr (K == 5) OXK_ADX_SQUARE(5, 4);
-  if constexpr (K == 6) OXK_ADX_SQUARE(6, 5);
-  if constexpr (K == 7) OXK_ADX_SQUARE(7, 6);
-  if constexpr (K == 8) OXK_ADX_SQUARE_ASM(8, 7, v.w, OXK_ADX_REG_LOAD_AT, OXK_ADX_TOP_RDX(7), [d] "r"(d));
-  if constexpr (K == 9) OXK_ADX_SQUARE_ASM(9, 8, v.w, OXK_ADX_MEM_LOAD_AT, OXK_ADX_TOP_RDX(8), [d] "m"(d));
-  if constexpr (K == 10) OXK_ADX_SQUARE_ASM(10, 9, v.w, OXK_ADX_MEM_LOAD_AT, OXK_ADX_TOP_RDX(9), [d] "m"(d));
-#undef OXK_ADX_SQUARE
+#define OXK_ADX_BALANCED(K, LAST) \
+  OXK_ADX_BALANCED_ASM(K, LAST, v.w, OXK_ADX_REG_LOAD_AT, OXK_ADX_TOP_Z(LAST), [d] "r"(d), [z] "r"(z))
+  if constexpr (K == 3) OXK_ADX_BALANCED(3, 2);
+  if constexpr (K == 4) OXK_ADX_BALANCED(4, 3);
+  if constexpr (K == 5) OXK_ADX_BALANCED(5, 4);
+  if constexpr (K == 6) OXK_ADX_BALANCED(6, 5);
+  if constexpr (K == 7) OXK_ADX_BALANCED(7, 6);
+  if constexpr (K == 8) OXK_ADX_BALANCED_ASM(8, 7, v.w, OXK_ADX_REG_LOAD_AT, OXK_ADX_TOP_RDX(7), [d] "r"(d));
+  if constexpr (K == 9) OXK_ADX_BALANCED_ASM(9, 8, v.w, OXK_ADX_MEM_LOAD_AT, OXK_ADX_TOP_RDX(8), [d] "m"(d));
+  if constexpr (K == 10) OXK_ADX_BALANCED_ASM(10, 9, v.w, OXK_ADX_MEM_LOAD_AT, OXK_ADX_TOP_RDX(9), [d] "m"(d));
+#undef OXK_ADX_BALANCED
   (void)h;
   (void)z;
   return a[K - 1];
@@ -309,3 +312,73 @@ template <int K>
 #endif
 
 }  // namespace oxk::adx
+
+#undef OXK_ADX_BALANCED_ASM
+#undef OXK_ADX_SL_MID_10
+#undef OXK_ADX_SL_MID_9
+#undef OXK_ADX_SL_MID_8
+#undef OXK_ADX_SL_MID_7
+#undef OXK_ADX_SL_MID_6
+#undef OXK_ADX_SL_MID_5
+#undef OXK_ADX_SL_MID_4
+#undef OXK_ADX_SL_MID_3
+#undef OXK_ADX_SL_ROW
+#undef OXK_ADX_LAST_LOAD
+#undef OXK_ADX_MEM_LOAD_AT
+#undef OXK_ADX_REG_LOAD_AT
+#undef OXK_ADX_ROWS_ASM
+#undef OXK_ADX_MEM_LIMB
+#undef OXK_ADX_MEM_LOAD
+#undef OXK_ADX_REG_LIMB
+#undef OXK_ADX_REG_LOAD
+#undef OXK_ADX_WINDOW_10
+#undef OXK_ADX_WINDOW_9
+#undef OXK_ADX_WINDOW_8
+#undef OXK_ADX_WINDOW_7
+#undef OXK_ADX_WINDOW_6
+#undef OXK_ADX_WINDOW_5
+#undef OXK_ADX_WINDOW_4
+#undef OXK_ADX_WINDOW_3
+#undef OXK_ADX_WINDOW_2
+#undef OXK_ADX_WINDOW_1
+#undef OXK_ADX_VHEAD_10
+#undef OXK_ADX_VHEAD_9
+#undef OXK_ADX_VHEAD_8
+#undef OXK_ADX_VHEAD_7
+#undef OXK_ADX_VHEAD_6
+#undef OXK_ADX_VHEAD_5
+#undef OXK_ADX_VHEAD_4
+#undef OXK_ADX_VHEAD_3
+#undef OXK_ADX_VHEAD_2
+#undef OXK_ADX_VHEAD_1
+#undef OXK_ADX_ROW0_REST
+#undef OXK_ADX_STORE
+#undef OXK_ADX_ROW0_STEP_ADC
+#undef OXK_ADX_FOR_10
+#undef OXK_ADX_FOR_9
+#undef OXK_ADX_FOR_8
+#undef OXK_ADX_FOR_7
+#undef OXK_ADX_FOR_6
+#undef OXK_ADX_FOR_5
+#undef OXK_ADX_FOR_4
+#undef OXK_ADX_FOR_3
+#undef OXK_ADX_FROM2_10
+#undef OXK_ADX_FROM2_9
+#undef OXK_ADX_FROM2_8
+#undef OXK_ADX_FROM2_7
+#undef OXK_ADX_FROM2_6
+#undef OXK_ADX_FROM2_5
+#undef OXK_ADX_FROM2_4
+#undef OXK_ADX_FROM2_3
+#undef OXK_ADX_TOP_RDX
+#undef OXK_ADX_TOP_Z
+#undef OXK_ADX_ROW_STEP
+#undef OXK_ADX_ROW_ADD_R
+#undef OXK_ADX_ROW
+#undef OXK_ADX_ROW_AT
+#undef OXK_ADX_ROW0_TOP
+#undef OXK_ADX_ROW0_STEP
+#undef OXK_ADX_ROW0_ADD_R
+#undef OXK_ADX_ROW0_FIRST
+#undef OXK_ADX_V
+// clang-format on

@@ -22,20 +22,19 @@
 
 namespace {
 
-using oxk::fft::decr;
-using oxk::fft::incr;
+using oxk::decr_n;
+using oxk::incr_n;
 using oxk::fft::zero;
 namespace act = oxk::active;
 
 // rp = lo + hi modulo B^rn - 1 (hi of hn <= rn limbs): the carry goes back
 // to the bottom (B^rn = 1); the sum is below 2 B^rn, so it cannot carry twice.
 void fold_bnm1(xk_limb_t *rp, const xk_limb_t *lo, xk_size_t rn, const xk_limb_t *hi, xk_size_t hn) {
-  incr(rp, rn, __oxkn_add(rp, lo, rn, hi, hn));
+  incr_n(rp, rn, __oxkn_add(rp, lo, rn, hi, hn));
 }
 
 // {rp, an + bn} = a b, or a^2.
-void full_product(xk_limb_t *rp, const xk_limb_t *ap, xk_size_t an, const xk_limb_t *bp, xk_size_t bn,
-                  bool sqr) {
+void full_product(xk_limb_t *rp, const xk_limb_t *ap, xk_size_t an, const xk_limb_t *bp, xk_size_t bn, bool sqr) {
   if (sqr)
     __oxkn_sqr(rp, ap, an);
   else
@@ -46,7 +45,7 @@ void full_product(xk_limb_t *rp, const xk_limb_t *ap, xk_size_t an, const xk_lim
 // canonical: lo - hi, a borrow repaired by the modulus. Returns its length,
 // h plus its top limb.
 xk_size_t residue_bnp1(xk_limb_t *r, const xk_limb_t *ap, xk_size_t an, xk_size_t h) {
-  r[h] = __oxkn_sub(r, ap, h, ap + h, an - h) ? incr(r, h, 1) : 0;
+  r[h] = __oxkn_sub(r, ap, h, ap + h, an - h) ? incr_n(r, h, 1) : 0;
   return h + static_cast<xk_size_t>(r[h]);
 }
 
@@ -139,7 +138,7 @@ void wrapped_product(xk_limb_t *rp, xk_size_t rn, const xk_limb_t *ap, xk_size_t
     }
     const xk_limb_t cy = act::sub_n(tp, tp, tp + h, h, 0) + tp[2 * h];
     tp[h] = 0;
-    incr(tp, h + 1, cy);
+    incr_n(tp, h + 1, cy);
   }
 
   // Recombination: r = y (B^h + 1) - xp B^h with y = (xm + xp)/2 modulo
@@ -150,11 +149,11 @@ void wrapped_product(xk_limb_t *rp, xk_size_t rn, const xk_limb_t *ap, xk_size_t
   const xk_limb_t bit = act::rshift(rp, rp, h, 1) >> 31;
   const xk_limb_t odd = cy + bit;
   rp[h - 1] |= (odd & 1) << 31;
-  incr(rp, h, odd >> 1);
+  incr_n(rp, h, odd >> 1);
   // High half y - xp; its borrow and xp's top limb come back at the bottom
   // (B^2h = 1). y = 0 only when xm = xp = 0, so this never borrows out.
   const xk_limb_t bw = act::sub_n(rp + h, rp, tp, h, 0) + tp[h];
-  decr(rp, 2 * h, bw);
+  decr_n(rp, 2 * h, bw);
 }
 
 }  // namespace

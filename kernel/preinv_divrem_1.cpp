@@ -80,8 +80,6 @@ namespace oxk::wide {
 
 namespace {
 
-using u128 = unsigned __int128;
-
 // The 2/1 step in base 2^64: divides R·2^64 + u0 by the normalised D with
 // reciprocal V (R < D); R becomes the remainder.
 inline uint64_t step64(uint64_t &R, uint64_t u0, uint64_t D, uint64_t V) {

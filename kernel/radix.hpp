@@ -8,6 +8,7 @@
 #include "kernel/paths.hpp"
 #include "oxken.h"
 
+// clang-format off
 OXK_DECLARE_KERNELS(
   // The basecase of set_str (bases that are not powers of 2): the value of
   // len >= 1 digits into rp, leading zeros allowed; returns the limb count.
@@ -18,6 +19,7 @@ OXK_DECLARE_KERNELS(
   // base 10 in 64-bit words, nineteen digits per division by 10^19.
   unsigned char *sb_get_str(unsigned char *str, size_t len, const xk_limb_t *up, xk_size_t un, int base);
 )
+// clang-format on
 
 namespace oxk {
 

@@ -36,6 +36,8 @@ xk_limb_t rsh1sub_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_
 namespace oxk::wide {
 namespace {
 
+// The inline assembly below is laid out by hand.
+// clang-format off
 #if OXK_X86_64_ASM
 // Words 1..w-1 of the sum: word k is formed with adc (sbb), and result word
 // k - 1 is then prev:word shifted right by one bit, four words per round and
@@ -106,20 +108,21 @@ inline uint64_t rsh1_words(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *
   return prev;
 }
 #undef OXK_RSH1_ASM
+// clang-format on
 
 #else
-// The same words in C++, each sum with its carry in a 128-bit value.
+// The same words in C++, word by word with add_carry (sub_borrow).
 template <bool Sub>
 inline uint64_t rsh1_words(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, size_t w, uint64_t prev,
                            xk_limb_t &cy) {
+  uint64_t c = cy;
   for (size_t k = 1; k < w; ++k) {
-    unsigned __int128 u = load_word(up + 2 * k), v = load_word(vp + 2 * k);
-    unsigned __int128 t = Sub ? u - v - cy : u + v + cy;
-    const uint64_t s = static_cast<uint64_t>(t);
-    cy = static_cast<xk_limb_t>(t >> 64) & 1;
+    const uint64_t u = load_word(up + 2 * k), v = load_word(vp + 2 * k);
+    const uint64_t s = Sub ? sub_borrow(u, v, c) : add_carry(u, v, c);
     store_word(rp + 2 * (k - 1), (prev >> 1) | (s << 63));
     prev = s;
   }
+  cy = static_cast<xk_limb_t>(c);
   return prev;
 }
 #endif
@@ -131,10 +134,11 @@ template <bool Sub>
 xk_limb_t rsh1_chain(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n) {
   if (n < 4) return Sub ? portable::rsh1sub_n(rp, up, vp, n) : portable::rsh1add_n(rp, up, vp, n);
   const size_t w = static_cast<size_t>(n) / 2;
-  unsigned __int128 u = load_word(up), v = load_word(vp);
-  unsigned __int128 t = Sub ? u - v : u + v;
-  xk_limb_t cy = static_cast<xk_limb_t>(t >> 64) & 1;
-  const uint64_t last = rsh1_words<Sub>(rp, up, vp, w, static_cast<uint64_t>(t), cy);
+  uint64_t c = 0;
+  const uint64_t s0 =
+      Sub ? sub_borrow(load_word(up), load_word(vp), c) : add_carry(load_word(up), load_word(vp), c);
+  xk_limb_t cy = static_cast<xk_limb_t>(c);
+  const uint64_t last = rsh1_words<Sub>(rp, up, vp, w, s0, cy);
   uint64_t top_bit = 0;
   if (n & 1) {
     const xk_size_t i = n - 1;

@@ -84,8 +84,6 @@ namespace wide {
 
 namespace {
 
-using u128 = unsigned __int128;
-
 // Words of the value kept on the stack: enough for 1000 digits of base 256.
 constexpr size_t WORDS = 128;
 constexpr size_t MAX_LEN = 1000;
@@ -231,7 +229,7 @@ xk_size_t __oxkn_dc_set_str(xk_limb_t *rp, const unsigned char *str, size_t len,
   using oxk::SET_STR_DC_CUTOFF;
   const int base = powtab->_xk_base;
   while (len <= powtab->_xk_digits) {
-    if (len < static_cast<size_t>(SET_STR_DC_CUTOFF)) return __oxkn_bc_set_str(rp, str, len, base);
+    if (len < SET_STR_DC_CUTOFF) return __oxkn_bc_set_str(rp, str, len, base);
     ++powtab;
   }
   const size_t d = powtab->_xk_digits;
@@ -240,8 +238,8 @@ xk_size_t __oxkn_dc_set_str(xk_limb_t *rp, const unsigned char *str, size_t len,
   const xk_size_t pn = powtab->_xk_n;
   const xk_size_t sn = powtab->_xk_shift;
 
-  const xk_size_t hn = h < static_cast<size_t>(SET_STR_DC_CUTOFF) ? __oxkn_bc_set_str(tp, str, h, base)
-                                                                   : __oxkn_dc_set_str(tp, str, h, powtab + 1, rp);
+  const xk_size_t hn =
+      h < SET_STR_DC_CUTOFF ? __oxkn_bc_set_str(tp, str, h, base) : __oxkn_dc_set_str(tp, str, h, powtab + 1, rp);
   if (hn == 0) {
     __oxkn_zero(rp, pn + sn);
   } else {
@@ -251,9 +249,8 @@ xk_size_t __oxkn_dc_set_str(xk_limb_t *rp, const unsigned char *str, size_t len,
       __oxkn_mul(rp + sn, pp, pn, tp, hn);
     __oxkn_zero(rp, sn);
   }
-  const xk_size_t ln = d < static_cast<size_t>(SET_STR_DC_CUTOFF)
-                           ? __oxkn_bc_set_str(tp, str + h, d, base)
-                           : __oxkn_dc_set_str(tp, str + h, d, powtab + 1, tp + pn + sn + 1);
+  const xk_size_t ln = d < SET_STR_DC_CUTOFF ? __oxkn_bc_set_str(tp, str + h, d, base)
+                                             : __oxkn_dc_set_str(tp, str + h, d, powtab + 1, tp + pn + sn + 1);
   const xk_size_t rn = hn + pn + sn;
   if (ln > 0) {
     const xk_limb_t cy = __oxkn_add_n(rp, rp, tp, ln);
@@ -266,7 +263,7 @@ xk_size_t __oxkn_set_str(xk_limb_t *rp, const unsigned char *str, size_t len, in
   using namespace oxk;
   const xk_bases_rec &bi = __oxkn_bases[base];
   if ((base & (base - 1)) == 0) return pow2_set_str(rp, str, len, static_cast<int>(bi.limb_power));
-  if (len < static_cast<size_t>(SET_STR_PRECOMPUTE_CUTOFF)) return __oxkn_bc_set_str(rp, str, len, base);
+  if (len < SET_STR_PRECOMPUTE_CUTOFF) return __oxkn_bc_set_str(rp, str, len, base);
 
   const xk_size_t un = static_cast<xk_size_t>(len / static_cast<size_t>(bi.digits_in_limb) + 1);
   TmpMarker marker;

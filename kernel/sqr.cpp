@@ -7,23 +7,19 @@
 #include "kernel/toom_impl.hpp"
 
 extern "C" void __oxkn_sqr(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n) {
-  if (n < static_cast<xk_size_t>(oxk::SQR_TOOM2_CUTOFF)) {
+  if (n < oxk::SQR_TOOM2_CUTOFF) {
     __oxkn_sqr_basecase(rp, up, n);
-  } else if (n < static_cast<xk_size_t>(oxk::SQR_TOOM3_CUTOFF)) {
+  } else if (n < oxk::SQR_TOOM3_CUTOFF) {
     xk_limb_t ws[oxk::toom::toom2_sqr_itch(oxk::SQR_TOOM3_CUTOFF - 1)];
     __oxkn_toom2_sqr(rp, up, n, ws);
-  } else if (n < static_cast<xk_size_t>(oxk::SQR_TOOM4_CUTOFF)) {
-    oxk::TmpMarker marker;
-    __oxkn_toom3_sqr(rp, up, n, OXK_TMP_LIMBS(marker, 5 * n / 2 + 32));
-  } else if (n < static_cast<xk_size_t>(oxk::SQR_TOOM6_CUTOFF)) {
-    oxk::TmpMarker marker;
-    __oxkn_toom4_sqr(rp, up, n, OXK_TMP_LIMBS(marker, 3 * n + 32));
-  } else if (n < static_cast<xk_size_t>(oxk::SQR_TOOM8_CUTOFF)) {
-    oxk::TmpMarker marker;
-    __oxkn_toom6_sqr(rp, up, n, OXK_TMP_LIMBS(marker, 2 * n + 254));
-  } else if (n < static_cast<xk_size_t>(oxk::SQR_FFT_CUTOFF)) {
-    oxk::TmpMarker marker;
-    __oxkn_toom8_sqr(rp, up, n, OXK_TMP_LIMBS(marker, 15 * n / 8 + 323));
+  } else if (n < oxk::SQR_TOOM4_CUTOFF) {
+    oxk::toom::call_with_scratch(oxk::toom::toom3_sqr_itch(n), __oxkn_toom3_sqr, rp, up, n);
+  } else if (n < oxk::SQR_TOOM6_CUTOFF) {
+    oxk::toom::call_with_scratch(oxk::toom::toom44_dispatch_itch(n), __oxkn_toom4_sqr, rp, up, n);
+  } else if (n < oxk::SQR_TOOM8_CUTOFF) {
+    oxk::toom::call_with_scratch(oxk::toom::toom6_sqr_dispatch_itch(n), __oxkn_toom6_sqr, rp, up, n);
+  } else if (n < oxk::SQR_FFT_CUTOFF) {
+    oxk::toom::call_with_scratch(oxk::toom::toom8_sqr_dispatch_itch(n), __oxkn_toom8_sqr, rp, up, n);
   } else {
     __oxkn_nussbaumer_mul(rp, up, n, up, n);
   }

@@ -87,8 +87,8 @@ xk_limb_t sublsh1_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_
         "dec %%rcx\n\t"
         "jnz 3b\n"
         "4:"
-        : [r] "+r"(r), [u] "+r"(u), [v] "+r"(v), [h] "+r"(h), [b] "+r"(b), "+c"(rounds), [t0] "=&r"(t0),
-          [t1] "=&r"(t1), [t2] "=&r"(t2), [t3] "=&r"(t3), [x] "=&r"(x)
+        : [r] "+r"(r), [u] "+r"(u), [v] "+r"(v), [h] "+r"(h), [b] "+r"(b),
+          "+c"(rounds), [t0] "=&r"(t0), [t1] "=&r"(t1), [t2] "=&r"(t2), [t3] "=&r"(t3), [x] "=&r"(x)
         : [rest] "r"(w % 4)
         : "cc", "memory");
     hi = static_cast<xk_limb_t>(h);
@@ -97,7 +97,7 @@ xk_limb_t sublsh1_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_
 #else
   for (size_t k = 0; k < w; ++k) {
     const uint64_t v = load_word(vp + 2 * k);
-    unsigned __int128 t = static_cast<unsigned __int128>(load_word(up + 2 * k)) - ((v << 1) | hi) - bw;
+    u128 t = static_cast<u128>(load_word(up + 2 * k)) - ((v << 1) | hi) - bw;
     store_word(rp + 2 * k, static_cast<uint64_t>(t));
     bw = static_cast<xk_limb_t>(t >> 64) & 1;
     hi = static_cast<xk_limb_t>(v >> 63);

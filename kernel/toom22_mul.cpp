@@ -25,13 +25,13 @@ extern "C" void __oxkn_toom22_mul(xk_limb_t *pp, const xk_limb_t *ap, xk_size_t 
   vm1_neg ^= oxk::toom::abs_sub(pp + n, b0, n, b1, t);
 
   // vm1 = |a0 - a1| |b0 - b1|, 2n limbs.
-  if (n >= static_cast<xk_size_t>(oxk::MUL_TOOM22_CUTOFF))
+  if (n >= oxk::MUL_TOOM22_CUTOFF)
     __oxkn_toom22_mul(vm1, pp, n, pp + n, n, ws);
   else
     __oxkn_mul_basecase(vm1, pp, n, pp + n, n);
 
   // pp[0..2n) = a0 b0.
-  if (n >= static_cast<xk_size_t>(oxk::MUL_TOOM22_CUTOFF))
+  if (n >= oxk::MUL_TOOM22_CUTOFF)
     __oxkn_toom22_mul(pp, a0, n, b0, n, ws);
   else
     __oxkn_mul_basecase(pp, a0, n, b0, n);
@@ -39,7 +39,7 @@ extern "C" void __oxkn_toom22_mul(xk_limb_t *pp, const xk_limb_t *ap, xk_size_t 
   // pp[2n..2n+s+t) = a1 b1.
   xk_limb_t *const vinf = pp + 2 * n;
   if (t < s) {
-    if (t < static_cast<xk_size_t>(oxk::MUL_TOOM22_CUTOFF))
+    if (t < oxk::MUL_TOOM22_CUTOFF)
       __oxkn_mul_basecase(vinf, a1, s, b1, t);
     else if (4 * s < 5 * t)
       __oxkn_toom22_mul(vinf, a1, s, b1, t, ws);
@@ -47,7 +47,7 @@ extern "C" void __oxkn_toom22_mul(xk_limb_t *pp, const xk_limb_t *ap, xk_size_t 
       __oxkn_toom32_mul(vinf, a1, s, b1, t, ws);
     else
       __oxkn_mul(vinf, a1, s, b1, t);  // s >= 3t: only from a direct call, never from the dispatch
-  } else if (s >= static_cast<xk_size_t>(oxk::MUL_TOOM22_CUTOFF)) {
+  } else if (s >= oxk::MUL_TOOM22_CUTOFF) {
     __oxkn_toom22_mul(vinf, a1, s, b1, s, ws);
   } else {
     __oxkn_mul_basecase(vinf, a1, s, b1, s);

@@ -12,7 +12,7 @@ namespace {
 
 // The squares of the recursion: Toom-2 from SQR_TOOM2_CUTOFF limbs, schoolbook below.
 inline void square(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n, xk_limb_t *ws) {
-  if (n >= static_cast<xk_size_t>(oxk::SQR_TOOM2_CUTOFF))
+  if (n >= oxk::SQR_TOOM2_CUTOFF)
     __oxkn_toom2_sqr(rp, up, n, ws);
   else
     __oxkn_sqr_basecase(rp, up, n);
@@ -26,7 +26,7 @@ extern "C" void __oxkn_toom2_sqr(xk_limb_t *pp, const xk_limb_t *ap, xk_size_t a
   xk_limb_t *const vm1 = scratch, *const ws = scratch + 2 * n;
 
   oxk::toom::abs_sub(pp, a0, n, a1, s);
-  square(vm1, pp, n, ws);        // (a0 - a1)^2
+  square(vm1, pp, n, ws);         // (a0 - a1)^2
   square(pp + 2 * n, a1, s, ws);  // a1^2
   square(pp, a0, n, ws);          // a0^2
 

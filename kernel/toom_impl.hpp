@@ -8,9 +8,10 @@
 #include <cstdint>
 
 #include "core/cutoffs.hpp"
+#include "core/scratch.hpp"
+#include "core/word.hpp"
 #include "kernel/carry_chain.hpp"
 #include "kernel/linear.hpp"
-#include "kernel/propagate.hpp"
 #include "oxken.h"
 
 namespace oxk::toom {
@@ -54,16 +55,6 @@ inline xk_limb_t add_in_place(xk_limb_t *rp, xk_size_t n, const xk_limb_t *up, x
   xk_limb_t cy = add_n(rp, rp, up, m);
   for (xk_size_t i = m; cy != 0 && i < n; ++i) cy = ++rp[i] == 0;
   return cy;
-}
-
-// Adds (subtracts) c at p[0] within {p, len}: a carry or borrow out of the top
-// is dropped (it cancels against a pending one of the opposite sign). Nothing
-// for len = 0.
-inline void incr_n(xk_limb_t *p, xk_size_t len, xk_limb_t c) {
-  if (c != 0 && len != 0) __oxkn_add_1(p, p, len, c);
-}
-inline void decr_n(xk_limb_t *p, xk_size_t len, xk_limb_t c) {
-  if (c != 0 && len != 0) __oxkn_sub_1(p, p, len, c);
 }
 
 // rp[0..n) = |a0 - a1| where a0 has n limbs and a1 has m limbs (1 <= m <= n);
@@ -125,9 +116,7 @@ inline void toom2_interpolate(xk_limb_t *pp, xk_size_t n, xk_size_t len, const x
 // Scratch of the Toom-2 product of an by bn limbs (the product at -1, 2n limbs,
 // at each level of the recursion, plus a Toom-3x2 of the top pieces when the
 // operands differ in length). Balanced operands stay balanced at every level.
-constexpr xk_size_t toom22_mul_itch(xk_size_t an, xk_size_t bn) {
-  return an == bn ? 2 * (an + 32) : 3 * an + 64;
-}
+constexpr xk_size_t toom22_mul_itch(xk_size_t an, xk_size_t bn) { return an == bn ? 2 * (an + 32) : 3 * an + 64; }
 // Scratch of the Toom-2 squaring of an limbs.
 constexpr xk_size_t toom2_sqr_itch(xk_size_t an) { return 2 * (an + 32); }
 
@@ -155,5 +144,32 @@ constexpr xk_size_t toom42_mul_itch(xk_size_t an, xk_size_t bn) { return 4 * too
 // Scratch of the Toom-3 product and squaring as the dispatch hands it down.
 constexpr xk_size_t toom33_mul_itch(xk_size_t an) { return 5 * an / 2 + 32; }
 constexpr xk_size_t toom3_sqr_itch(xk_size_t an) { return 5 * an / 2 + 32; }
+
+// Calls member(args..., ws) with ws a scratch block of itch limbs, from a
+// marker of this call's own: the dispatchers' way to run a member.
+template <class Member, class... Args>
+inline void call_with_scratch(xk_size_t itch, Member member, Args... args) {
+  TmpMarker marker;
+  member(args..., OXK_TMP_LIMBS(marker, itch));
+}
+
+// The scratch the product dispatch (mul_n, sqr, mul) hands to the larger
+// members, bounds on their own needs over the sizes it calls them at (the
+// tests check each against the member's exact need):
+// Toom-4 and the Toom-4 squaring of an limbs (the longer operand);
+constexpr xk_size_t toom44_dispatch_itch(xk_size_t an) { return 3 * an + 32; }
+// Toom-6 and Toom-8 of an by bn limbs, balanced (by the size) or near-balanced
+// (by the sum of the sizes), and the Toom-6 and Toom-8 squarings;
+constexpr xk_size_t toom6h_dispatch_itch(xk_size_t an, xk_size_t bn) {
+  return an == bn ? 2 * an + 284 : 12 * ((an + bn) / 10) + 296;
+}
+constexpr xk_size_t toom8h_dispatch_itch(xk_size_t an, xk_size_t bn) {
+  return an == bn ? 15 * an / 8 + 332 : 15 * ((an + bn) / 14 + 1) + 332;
+}
+constexpr xk_size_t toom6_sqr_dispatch_itch(xk_size_t an) { return 2 * an + 254; }
+constexpr xk_size_t toom8_sqr_dispatch_itch(xk_size_t an) { return 15 * an / 8 + 323; }
+// and the members of the unbalanced cases (Toom-3x2, -4x2, -4x3, -5x3, -6x3
+// and the blocks of 2vn limbs), by the shorter operand's vn limbs.
+constexpr xk_size_t unbalanced_dispatch_itch(xk_size_t vn) { return 16 * vn + 104; }
 
 }  // namespace oxk::toom

@@ -3,7 +3,7 @@
 // multiplier, any other constant through exact division by a limb).
 #pragma once
 
-#include "kernel/propagate.hpp"
+#include "core/word.hpp"
 #include "oxken.h"
 
 namespace oxk::toom {

@@ -17,6 +17,7 @@
 #include "kernel/toom_interpolate.hpp"
 
 using namespace oxk::toom;
+using oxk::decr_u;
 
 extern "C" void __oxkn_toom_interpolate_12pts(xk_limb_t *rp, xk_limb_t *pair4, xk_limb_t *pair1, xk_limb_t *pairh,
                                               xk_size_t n, xk_size_t top_len, int has_top, xk_limb_t *tp) {

@@ -21,6 +21,7 @@
 #include "kernel/toom_interpolate.hpp"
 
 using namespace oxk::toom;
+using oxk::decr_u;
 
 extern "C" void __oxkn_toom_interpolate_16pts(xk_limb_t *rp, xk_limb_t *pair8, xk_limb_t *pair2, xk_limb_t *pairq,
                                               xk_limb_t *paire, xk_size_t n, xk_size_t top_len, int has_top,

@@ -15,6 +15,8 @@
 #include "kernel/toom_interpolate.hpp"
 
 using namespace oxk::toom;
+using oxk::decr_u;
+using oxk::incr_u;
 namespace act = oxk::active;
 
 extern "C" void __oxkn_toom_interpolate_5pts(xk_limb_t *rp, xk_limb_t *v2, xk_limb_t *vm1, xk_size_t n,

@@ -16,6 +16,8 @@
 #include "kernel/toom_interpolate.hpp"
 
 using namespace oxk::toom;
+using oxk::decr_u;
+using oxk::incr_u;
 
 namespace {
 
@@ -24,15 +26,14 @@ namespace {
 // chunk reads its second operand before a later chunk overwrites it.
 xk_limb_t sub_from_above(xk_limb_t *p, xk_size_t gap, xk_size_t len) {
   xk_limb_t b = 0;
-  for (xk_size_t i = 0; i < len; i += gap)
-    b = __oxkn_sub_nc(p + i, p + i, p + i + gap, std::min(gap, len - i), b);
+  for (xk_size_t i = 0; i < len; i += gap) b = __oxkn_sub_nc(p + i, p + i, p + i + gap, std::min(gap, len - i), b);
   return b;
 }
 
 }  // namespace
 
-extern "C" void __oxkn_toom_interpolate_6pts(xk_limb_t *rp, xk_size_t n, int signs, xk_limb_t *vm1,
-                                             xk_limb_t *vm2, xk_limb_t *v2, xk_size_t inf_len) {
+extern "C" void __oxkn_toom_interpolate_6pts(xk_limb_t *rp, xk_size_t n, int signs, xk_limb_t *vm1, xk_limb_t *vm2,
+                                             xk_limb_t *v2, xk_size_t inf_len) {
   const xk_size_t m = 2 * n + 1;
   xk_limb_t *const w3 = rp + 2 * n;
   xk_limb_t *const w5 = rp + 5 * n;

@@ -13,10 +13,10 @@
 #include "kernel/toom_interpolate.hpp"
 
 using namespace oxk::toom;
+using oxk::incr_u;
 
-extern "C" void __oxkn_toom_interpolate_7pts(xk_limb_t *rp, xk_size_t n, int signs, xk_limb_t *vm2,
-                                             xk_limb_t *vm1, xk_limb_t *v2, xk_limb_t *vh, xk_size_t inf_len,
-                                             xk_limb_t *tp) {
+extern "C" void __oxkn_toom_interpolate_7pts(xk_limb_t *rp, xk_size_t n, int signs, xk_limb_t *vm2, xk_limb_t *vm1,
+                                             xk_limb_t *v2, xk_limb_t *vh, xk_size_t inf_len, xk_limb_t *tp) {
   const xk_size_t m = 2 * n + 1;
   xk_limb_t *const w2 = rp + 2 * n;
   xk_limb_t *const w6 = rp + 6 * n;

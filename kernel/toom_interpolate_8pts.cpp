@@ -12,6 +12,8 @@
 #include "kernel/toom_interpolate.hpp"
 
 using namespace oxk::toom;
+using oxk::decr_u;
+using oxk::incr_u;
 
 extern "C" void __oxkn_toom_interpolate_8pts(xk_limb_t *rp, xk_size_t n, xk_limb_t *pair4, xk_limb_t *pair1,
                                              xk_size_t top_len, xk_limb_t *tp) {

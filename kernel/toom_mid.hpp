@@ -62,10 +62,10 @@ constexpr xk_size_t toom63_mul_itch(xk_size_t an, xk_size_t bn) { return 9 * too
 // From the Toom-4 cut-off upward this is below the dispatch's 3an + 32.
 constexpr xk_size_t toom44_mul_itch(xk_size_t an);
 constexpr xk_size_t toom44_rec_itch(xk_size_t m) {
-  return m < static_cast<xk_size_t>(MUL_TOOM22_CUTOFF)   ? 0
-         : m < static_cast<xk_size_t>(MUL_TOOM33_CUTOFF) ? oxk::toom::toom22_mul_itch(m, m)
-         : m < static_cast<xk_size_t>(MUL_TOOM44_CUTOFF) ? oxk::toom::toom33_mul_itch(m)
-                                                         : toom44_mul_itch(m);
+  return m < MUL_TOOM22_CUTOFF   ? 0
+         : m < MUL_TOOM33_CUTOFF ? oxk::toom::toom22_mul_itch(m, m)
+         : m < MUL_TOOM44_CUTOFF ? oxk::toom::toom33_mul_itch(m)
+                                 : toom44_mul_itch(m);
 }
 constexpr xk_size_t toom44_mul_itch(xk_size_t an) {
   const xk_size_t n = (an - 1) / 4 + 1;
@@ -74,10 +74,10 @@ constexpr xk_size_t toom44_mul_itch(xk_size_t an) {
 }
 constexpr xk_size_t toom4_sqr_itch(xk_size_t an);
 constexpr xk_size_t toom4_sqr_rec_itch(xk_size_t m) {
-  return m < static_cast<xk_size_t>(SQR_TOOM2_CUTOFF)   ? 0
-         : m < static_cast<xk_size_t>(SQR_TOOM3_CUTOFF) ? oxk::toom::toom2_sqr_itch(m)
-         : m < static_cast<xk_size_t>(SQR_TOOM4_CUTOFF) ? oxk::toom::toom3_sqr_itch(m)
-                                                        : toom4_sqr_itch(m);
+  return m < SQR_TOOM2_CUTOFF   ? 0
+         : m < SQR_TOOM3_CUTOFF ? oxk::toom::toom2_sqr_itch(m)
+         : m < SQR_TOOM4_CUTOFF ? oxk::toom::toom3_sqr_itch(m)
+                                : toom4_sqr_itch(m);
 }
 constexpr xk_size_t toom4_sqr_itch(xk_size_t an) {
   const xk_size_t n = (an - 1) / 4 + 1;
@@ -181,8 +181,8 @@ inline int eval3_pm1(xk_limb_t *bp1, xk_limb_t *bm1, const xk_limb_t *bp, xk_siz
 // The even sum b0 + 2^(2c) b2 into {even, n + 1} and the odd sum 2^c b1 into
 // {odd, n + 1}, c = 1 or 2; tp is a buffer of t + 1 limbs. The caller then forms
 // B(+-2^c) = even +- odd.
-inline void eval3_parts(xk_limb_t *even, xk_limb_t *odd, const xk_limb_t *bp, xk_size_t n, xk_size_t t,
-                        unsigned c, xk_limb_t *tp) {
+inline void eval3_parts(xk_limb_t *even, xk_limb_t *odd, const xk_limb_t *bp, xk_size_t n, xk_size_t t, unsigned c,
+                        xk_limb_t *tp) {
   add_shifted(even, bp, n, bp + 2 * n, t, 2 * c, tp);
   odd[n] = __oxkn_lshift(odd, bp + n, n, c);
 }

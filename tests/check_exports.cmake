@@ -1,5 +1,8 @@
 # Compares the dynamic symbols a shared library defines with the __oxk names
-# the public header declares: the two sets must be equal.
+# the public header declares: the two sets must be equal. With ARCHIVE, also
+# checks that every strong global symbol of the static archive is an __oxk
+# name or lives in the library's C++ namespace, so that linking the archive
+# cannot clash with a program's own names.
 file(READ ${HEADER} header_text)
 # Square brackets would group list elements: read an array declarator "name["
 # as "name(", which the function pattern matches.
@@ -37,3 +40,25 @@ if(missing OR extra)
 endif()
 list(LENGTH exported count)
 message(STATUS "${count} exported symbols match the header")
+
+if(ARCHIVE)
+  execute_process(COMMAND nm -g --defined-only ${ARCHIVE} OUTPUT_VARIABLE nm_out RESULT_VARIABLE nm_rc)
+  if(NOT nm_rc EQUAL 0)
+    message(FATAL_ERROR "nm failed on ${ARCHIVE}")
+  endif()
+  string(REGEX REPLACE "\n" ";" lines "${nm_out}")
+  set(foreign)
+  foreach(line IN LISTS lines)
+    # Code, data, bss and read-only data; weak and unique symbols (template
+    # and inline instances) merge with equal copies and cannot clash.
+    if(line MATCHES "^[0-9a-fA-F]+ [TDBR] ([^ ]+)$")
+      set(name ${CMAKE_MATCH_1})
+      if(NOT name MATCHES "^(__oxk|_ZN3oxk|_ZNK3oxk)")
+        list(APPEND foreign ${name})
+      endif()
+    endif()
+  endforeach()
+  if(foreign)
+    message(FATAL_ERROR "the archive defines global names outside the library's: ${foreign}")
+  endif()
+endif()

@@ -6,6 +6,8 @@
 #                                        the same on the portable kernel bodies only, in
 #                                        build-sanitize-portable/ (the sanitizers cannot see
 #                                        inside the inline-asm bodies)
+#   tools/build-and-test.sh --no-asm     Release build in build-no-asm/ without the x86-64 inline
+#                                        assembly: the 64-bit-word C++ bodies other 64-bit hosts run
 #   tools/build-and-test.sh --m32        32-bit x86 Release build in build-m32/ (portable kernels,
 #                                        GoogleTest built from source, no benchmarks)
 #   tools/build-and-test.sh --fuzz       every fuzz target for OXK_FUZZ_SECONDS (default 30) under the
@@ -13,10 +15,14 @@
 #   tools/build-and-test.sh --tsan       the threads test under ThreadSanitizer, in build-tsan/
 #   tools/build-and-test.sh --memcheck   the Release tests but the Slow ones under valgrind's memcheck,
 #                                        in build/ (tools/memcheck.sh)
+#   tools/build-and-test.sh --taint-portable
+#                                        only the secret-taint check under valgrind, on a Release
+#                                        build of the portable kernel bodies in build-taint-portable/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode=${1:-}
+target=()
 case "$mode" in
   "")
     tools/install-deps.sh
@@ -36,6 +42,12 @@ case "$mode" in
     config=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXK_SANITIZE=ON -DOXK_PORTABLE_ONLY=ON -DOXK_BUILD_BENCH=OFF)
     select=(-E Slow)
     ;;
+  --no-asm)
+    tools/install-deps.sh
+    dir=build-no-asm
+    config=(-DCMAKE_BUILD_TYPE=Release -DOXK_NO_ASM=ON -DOXK_BUILD_BENCH=OFF)
+    select=()
+    ;;
   --m32)
     tools/install-deps.sh --m32
     dir=build-m32
@@ -54,17 +66,24 @@ case "$mode" in
     TSAN_OPTIONS=halt_on_error=1 exec build-tsan/tests/oxken_threads_tests
     ;;
   --memcheck)
-    tools/install-deps.sh --memcheck
+    tools/install-deps.sh
     exec tools/memcheck.sh build
     ;;
+  --taint-portable)
+    tools/install-deps.sh
+    dir=build-taint-portable
+    config=(-DCMAKE_BUILD_TYPE=Release -DOXK_PORTABLE_ONLY=ON -DOXK_BUILD_BENCH=OFF)
+    select=(-R '^Taint\.')
+    target=(--target oxken_powm_sec_taint)
+    ;;
   *)
-    echo "usage: $0 [--sanitize | --sanitize-portable | --m32 | --fuzz | --tsan | --memcheck]" >&2
+    echo "usage: $0 [--sanitize | --sanitize-portable | --no-asm | --m32 | --taint-portable | --fuzz | --tsan | --memcheck]" >&2
     exit 2
     ;;
 esac
 
 cmake -S . -B "$dir" -G Ninja "${config[@]}"
-cmake --build "$dir"
+cmake --build "$dir" "${target[@]}"
 if [[ "$mode" == --m32 ]]; then
   # The toolchain took effect: the library is a 32-bit x86 object.
   readelf -h "$dir/liboxken.so" | grep -Eq 'Class:[[:space:]]+ELF32' &&
@@ -73,4 +92,11 @@ if [[ "$mode" == --m32 ]]; then
     exit 1
   }
 fi
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" "${select[@]}"
+# One short line a test (CTest pads each name to the longest one), failures
+# in full.
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" "${select[@]}" |
+  sed -E '/^ +Start +[0-9]+: /d; s/ \.{3,} / /'
+if [[ "$mode" == --taint-portable ]]; then
+  # The check must have run, not been left out for want of valgrind.
+  ctest --test-dir "$dir" -N -R '^Taint\.' | grep -q 'Total Tests: 2'
+fi

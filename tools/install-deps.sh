@@ -5,7 +5,6 @@
 #   tools/install-deps.sh --m32    also the 32-bit x86 build: the multilib
 #                                  compiler and the GoogleTest sources
 #   tools/install-deps.sh --fuzz   also clang, for the fuzz targets
-#   tools/install-deps.sh --memcheck  also valgrind
 set -euo pipefail
 
 m32=0
@@ -14,8 +13,7 @@ case "${1:-}" in
   "") ;;
   --m32) m32=1 ;;
   --fuzz) command -v clang++ >/dev/null || extra+=(clang) ;;
-  --memcheck) command -v valgrind >/dev/null || extra+=(valgrind) ;;
-  *) echo "usage: $0 [--m32 | --fuzz | --memcheck]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--m32 | --fuzz]" >&2; exit 2 ;;
 esac
 
 need=("${extra[@]}")
@@ -23,8 +21,11 @@ command -v cmake >/dev/null || need+=(cmake)
 command -v ninja >/dev/null || need+=(ninja-build)
 command -v g++ >/dev/null || need+=(g++)
 command -v nm >/dev/null || need+=(binutils)
+command -v pkg-config >/dev/null || need+=(pkg-config)
 [[ -f /usr/include/gtest/gtest.h ]] || need+=(libgtest-dev)
 [[ -f /usr/include/benchmark/benchmark.h ]] || need+=(libbenchmark-dev)
+# The secret-taint check runs under valgrind's memcheck with its client requests.
+command -v valgrind >/dev/null && [[ -f /usr/include/valgrind/memcheck.h ]] || need+=(valgrind)
 
 # The 32-bit build compiles GoogleTest from the sources the package ships, and
 # needs a compiler that can link a C++ program with -m32.

@@ -6,12 +6,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "kernel/mul_kernels.hpp"
+#include "kernel/paths.hpp"
 #include "oxken.h"
 #include "support/counting_allocator.hpp"
 
@@ -31,8 +35,8 @@ struct HostLayout {
   std::size_t f_d_offset;
   std::size_t chunk_header;
 };
-constexpr HostLayout kPromised = kThirtyTwoBit ? HostLayout{4, 12, 24, 16, 12, 8}
-                                               : HostLayout{8, 16, 32, 24, 16, 16};
+constexpr HostLayout kPromised =
+    kThirtyTwoBit ? HostLayout{4, 12, 24, 16, 12, 8} : HostLayout{8, 16, 32, 24, 16, 16};
 
 TEST(InterfaceLayout, HostHasThePromisedPointerAndLongWidths) {
   EXPECT_EQ(sizeof(void *), kPromised.pointer_and_long);
@@ -78,8 +82,7 @@ TEST(InterfaceLayout, RecordsHaveTheirPromisedSizesAndOffsets) {
       {"xkz_rec._xk_size", offsetof(xkz_rec, _xk_size), sizeof(xkz_rec::_xk_size), 4, 4},
       {"xkz_rec._xk_d", offsetof(xkz_rec, _xk_d), sizeof(xkz_rec::_xk_d), 8, ptr},
       {"xkq_rec._xk_num", offsetof(xkq_rec, _xk_num), sizeof(xkq_rec::_xk_num), 0, kPromised.z_rec},
-      {"xkq_rec._xk_den", offsetof(xkq_rec, _xk_den), sizeof(xkq_rec::_xk_den), kPromised.z_rec,
-       kPromised.z_rec},
+      {"xkq_rec._xk_den", offsetof(xkq_rec, _xk_den), sizeof(xkq_rec::_xk_den), kPromised.z_rec, kPromised.z_rec},
       {"xkf_rec._xk_prec", offsetof(xkf_rec, _xk_prec), sizeof(xkf_rec::_xk_prec), 0, 4},
       {"xkf_rec._xk_size", offsetof(xkf_rec, _xk_size), sizeof(xkf_rec::_xk_size), 4, 4},
       {"xkf_rec._xk_exp", offsetof(xkf_rec, _xk_exp), sizeof(xkf_rec::_xk_exp), 8, 4},
@@ -127,17 +130,36 @@ TEST_F(ScratchChunkLayout, HeaderIsLinkThenTotalSizeAndTheBlockFollowsIt) {
 
 TEST(KernelBodies, WideBodiesExactlyOnSixtyFourBitHostsThatAllowThem) {
   // The 32-bit build runs the portable bodies; a 64-bit build has the wide
-  // ones unless OXK_PORTABLE_ONLY keeps them out.
+  // ones unless OXK_PORTABLE_ONLY keeps them out, and on x86-64 their inline
+  // assembly unless OXK_NO_ASM does.
 #if defined(OXK_PORTABLE_ONLY)
   const bool wide_expected = false;
 #else
   const bool wide_expected = !kThirtyTwoBit;
 #endif
   EXPECT_EQ(OXK_WIDE != 0, wide_expected);
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(OXK_NO_ASM)
   EXPECT_EQ(OXK_X86_64_ASM != 0, wide_expected);
 #else
   EXPECT_EQ(OXK_X86_64_ASM, 0);
+#endif
+}
+
+// The path the library reports is the one its build switches and the
+// processor choose; the test prints it, so that every run says which bodies
+// it checked.
+TEST(KernelBodies, PathNamesTheBodiesThisProcessRuns) {
+  const std::string path = oxk::kernel_path();
+  std::printf("kernel path: %s\n", path.c_str());
+  RecordProperty("kernel_path", path);
+#if OXK_ADX
+  EXPECT_EQ(path, oxk::adx::has_mulx_adx() ? "wide x86-64, MULX/ADX basecase" : "wide x86-64");
+#elif OXK_X86_64_ASM
+  EXPECT_EQ(path, "wide x86-64");
+#elif OXK_WIDE
+  EXPECT_EQ(path, "wide");
+#else
+  EXPECT_EQ(path, "portable");
 #endif
 }
 

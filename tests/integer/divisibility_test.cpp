@@ -15,6 +15,7 @@
 namespace {
 
 using namespace divtest;
+using oxk::xkz_divexact_by3;
 using ref::CountedTest;
 
 // ---- Exact division ----

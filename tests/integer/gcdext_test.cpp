@@ -142,12 +142,7 @@ TEST_F(IntegerGcdextSlow, LargeOperands) {
     __oxkz_gcd(g.get(), x.get(), y.get());
     ASSERT_EQ(g.value(), gcd_of(a, b)) << "n=" << n;
   }
-  Limbs f0{1}, f1{1};
-  while (f1.size() < 1000) {
-    Limbs f2 = ref::add(f0, f1);
-    f0 = f1;
-    f1 = f2;
-  }
+  const auto [f1, f0] = ref::fibonacci_pair(1000);
   ASSERT_TRUE(gcdext_holds(make_signed(f1, false), make_signed(f0, true))) << "fibonacci";
 
   const Signed big_f = nonzero(gen, 30000, false);

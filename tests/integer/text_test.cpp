@@ -15,6 +15,7 @@
 
 #include "integer/text.hpp"
 #include "integer_support.hpp"
+#include "support/input_stream.hpp"
 #include "support/operands.hpp"
 
 namespace {
@@ -480,28 +481,7 @@ TEST_F(TextInput, EverySingleCharacterInEveryBase) {
 
 // ---- Streams.
 
-// A stream over the given bytes, through fmemopen.
-class InputStream {
- public:
-  explicit InputStream(const std::string &content) : content_(content) {
-    f_ = content_.empty() ? std::tmpfile() : fmemopen(content_.data(), content_.size(), "r");
-    EXPECT_NE(f_, nullptr);
-  }
-  ~InputStream() { std::fclose(f_); }
-  InputStream(const InputStream &) = delete;
-  InputStream &operator=(const InputStream &) = delete;
-  FILE *get() { return f_; }
-  std::string rest() {
-    std::string out;
-    int c;
-    while ((c = std::fgetc(f_)) != EOF) out.push_back(static_cast<char>(c));
-    return out;
-  }
-
- private:
-  std::string content_;
-  FILE *f_;
-};
+using ref::InputStream;
 
 using TextStream = CountedTest;
 

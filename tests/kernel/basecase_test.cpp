@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bodies.hpp"
 #include "guarded_limbs.hpp"
 #include "kernel/mul_kernels.hpp"
 #include "oxken.h"
@@ -28,16 +29,11 @@ struct Body {
 // Test names and failure messages name the body.
 void PrintTo(const Body &body, std::ostream *os) { *os << body.name; }
 
+#define OXK_BASECASE_BODY(ns, unused) {#ns, oxk::ns::mul_basecase, oxk::ns::sqr_basecase},
 const Body bodies[] = {
-    {"portable", oxk::portable::mul_basecase, oxk::portable::sqr_basecase},
-#if OXK_WIDE
-    {"wide", oxk::wide::mul_basecase, oxk::wide::sqr_basecase},
-#endif
-#if OXK_ADX
-    {"adx", oxk::adx::mul_basecase, oxk::adx::sqr_basecase},
-#endif
-    {"exported", __oxkn_mul_basecase, __oxkn_sqr_basecase},
+    OXK_FOR_EACH_BASECASE_BODY(OXK_BASECASE_BODY, ){"exported", __oxkn_mul_basecase, __oxkn_sqr_basecase},
 };
+#undef OXK_BASECASE_BODY
 
 Limbs reference_product(const Limbs &u, const Limbs &v) {
   Limbs want(u.size() + v.size());
@@ -111,8 +107,8 @@ TEST_P(Basecase, ProductMatchesReferenceOnEveryPattern) {
   for (auto [un, vn] : shapes)
     for (ref::Pattern pu : ref::all_patterns)
       for (ref::Pattern pv : ref::all_patterns) {
-        SCOPED_TRACE("un=" + std::to_string(un) + " vn=" + std::to_string(vn) + " " + ref::pattern_name(pu) + " x " +
-                     ref::pattern_name(pv));
+        SCOPED_TRACE("un=" + std::to_string(un) + " vn=" + std::to_string(vn) + " " + ref::pattern_name(pu) +
+                     " x " + ref::pattern_name(pv));
         Limbs u = gen.pattern(pu, un), v = gen.pattern(pv, vn);
         ASSERT_EQ(product(body, u, v), reference_product(u, v));
       }
@@ -124,8 +120,8 @@ TEST_P(Basecase, ProductMatchesReferenceAtLargeShapes) {
   SCOPED_TRACE(gen.trace());
   // 501 x 19 and 500 x 20: the chunks of unbalanced products, one pass of
   // ten words of v over a long u; 77 x 61: four passes, both lengths odd.
-  const std::pair<size_t, size_t> shapes[] = {{1000, 1},    {1001, 2},    {1001, 3}, {1000, 999}, {1001, 1001},
-                                              {1003, 38},   {501, 19},    {500, 20}, {77, 61}};
+  const std::pair<size_t, size_t> shapes[] = {{1000, 1},  {1001, 2}, {1001, 3}, {1000, 999}, {1001, 1001},
+                                              {1003, 38}, {501, 19}, {500, 20}, {77, 61}};
   for (auto [un, vn] : shapes) {
     SCOPED_TRACE("un=" + std::to_string(un) + " vn=" + std::to_string(vn));
     Limbs u = gen.any(un), v = gen.any(vn);

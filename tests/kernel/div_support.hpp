@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bodies.hpp"
 #include "kernel/div_1.hpp"
 #include "support/reference.hpp"
 
@@ -21,14 +22,15 @@ struct Bodies {
 };
 
 inline const std::vector<Bodies> &bodies() {
-  static const std::vector<Bodies> all = {
-      {"portable", oxk::portable::divrem_1_preinv, oxk::portable::mod_1_1p, oxk::portable::mod_1s_2p,
-       oxk::portable::modexact_1c_odd, oxk::portable::divexact_1},
-#if OXK_WIDE
-      {"wide", oxk::wide::divrem_1_preinv, oxk::wide::mod_1_1p, oxk::wide::mod_1s_2p,
-       oxk::wide::modexact_1c_odd, oxk::wide::divexact_1},
-#endif
-  };
+#define OXK_DIV_1_BODY(ns, unused) \
+  {#ns,                            \
+   oxk::ns::divrem_1_preinv,       \
+   oxk::ns::mod_1_1p,              \
+   oxk::ns::mod_1s_2p,             \
+   oxk::ns::modexact_1c_odd,       \
+   oxk::ns::divexact_1},
+  static const std::vector<Bodies> all = {OXK_FOR_EACH_BODY(OXK_DIV_1_BODY, )};
+#undef OXK_DIV_1_BODY
   return all;
 }
 

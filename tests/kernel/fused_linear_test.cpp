@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bodies.hpp"
 #include "kernel/fused_linear.hpp"
 #include "kernel/linear.hpp"
 #include "support/operands.hpp"
@@ -26,26 +27,20 @@ struct Kernel {
   TwoPass two_pass;
 };
 
-#if OXK_WIDE
-#define OXK_BODIES(name) {{"portable", &oxk::portable::name}, {"wide", &oxk::wide::name}}
-#else
-#define OXK_BODIES(name) {{"portable", &oxk::portable::name}}
-#endif
-
 const std::vector<Kernel> kernels = {
-    {"rsh1add_n", OXK_BODIES(rsh1add_n),
+    {"rsh1add_n", OXK_BODIES_OF(rsh1add_n),
      [](xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n) {
        xk_limb_t cy = oxk::portable::add_n(rp, up, vp, n, 0);
        oxk::portable::rshift(rp, rp, n, 1);
        return cy;
      }},
-    {"rsh1sub_n", OXK_BODIES(rsh1sub_n),
+    {"rsh1sub_n", OXK_BODIES_OF(rsh1sub_n),
      [](xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n) {
        xk_limb_t bw = oxk::portable::sub_n(rp, up, vp, n, 0);
        oxk::portable::rshift(rp, rp, n, 1);
        return bw;
      }},
-    {"sublsh1_n", OXK_BODIES(sublsh1_n),
+    {"sublsh1_n", OXK_BODIES_OF(sublsh1_n),
      [](xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n) {
        Limbs ws(n);
        xk_limb_t h = oxk::portable::lshift(ws.data(), vp, n, 1);
@@ -60,9 +55,18 @@ struct Shape {
 };
 
 const std::vector<Shape> shapes = {
-    {"random", [](ref::Operands &g, size_t n) { return std::pair{g.uniform(n), g.uniform(n)}; }},
-    {"any patterns", [](ref::Operands &g, size_t n) { return std::pair{g.any(n), g.any(n)}; }},
-    {"all ones", [](ref::Operands &, size_t n) { return std::pair{Limbs(n, ~0u), Limbs(n, ~0u)}; }},
+    {"random",
+     [](ref::Operands &g, size_t n) {
+       return std::pair{g.uniform(n), g.uniform(n)};
+     }},
+    {"any patterns",
+     [](ref::Operands &g, size_t n) {
+       return std::pair{g.any(n), g.any(n)};
+     }},
+    {"all ones",
+     [](ref::Operands &, size_t n) {
+       return std::pair{Limbs(n, ~0u), Limbs(n, ~0u)};
+     }},
     // Carry of the sum, and of 1 - 2·(B^n - 1), through every limb.
     {"ones and one",
      [](ref::Operands &, size_t n) {
@@ -73,7 +77,9 @@ const std::vector<Shape> shapes = {
     // Borrow of the difference through every limb, and the top bits of a
     // doubled vector crossing every limb boundary.
     {"zero and top bits",
-     [](ref::Operands &, size_t n) { return std::pair{Limbs(n, 0), Limbs(n, 0x80000001u)}; }},
+     [](ref::Operands &, size_t n) {
+       return std::pair{Limbs(n, 0), Limbs(n, 0x80000001u)};
+     }},
 };
 
 enum class Dest { Distinct, IsU, IsV };

@@ -16,6 +16,7 @@
 namespace {
 
 using kernel_test::Guarded;
+using ref::fibonacci_pair;
 using ref::Limbs;
 
 constexpr xk_limb_t MAX = 0xFFFFFFFF;
@@ -25,16 +26,6 @@ xk_size_t size_of(const Limbs &a) { return static_cast<xk_size_t>(a.size()); }
 Limbs resized(Limbs a, size_t n) {
   a.resize(n, 0);
   return a;
-}
-
-// F(k) and F(k + 1) with F(k + 1) of n limbs: every quotient of Euclid is 1.
-std::pair<Limbs, Limbs> fibonacci_pair(size_t n) {
-  Limbs a{1}, b{1};
-  for (Limbs c = ref::add(a, b); c.size() <= n; c = ref::add(a, b)) {
-    a = b;
-    b = c;
-  }
-  return {b, a};
 }
 
 // gcd through __oxkn_gcd (u the longer, v normalised); a guarded gp of

@@ -19,6 +19,7 @@
 namespace {
 
 using kernel_test::Guarded;
+using ref::fibonacci_pair;
 using ref::Limbs;
 
 constexpr xk_limb_t MAX = 0xFFFFFFFF;
@@ -66,15 +67,6 @@ Result kernel_gcdext(Limbs a, Limbs b) {
     if (ref::cmp(ref::mul(g2, t), a) > 0) return ::testing::AssertionFailure() << "|t| above a/(2g)";
   }
   return ::testing::AssertionSuccess();
-}
-
-std::pair<Limbs, Limbs> fibonacci_pair(size_t n) {
-  Limbs a{1}, b{1};
-  for (Limbs c = ref::add(a, b); c.size() <= n; c = ref::add(a, b)) {
-    a = b;
-    b = c;
-  }
-  return {b, a};
 }
 
 // ---- One limb ----

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bodies.hpp"
 #include "kernel/linear.hpp"
 #include "kernel/popcount.hpp"
 #include "support/operands.hpp"
@@ -29,12 +30,7 @@ struct Body {
   const char *path;
   Fn fn;
 };
-#if OXK_WIDE
-#define OXK_BODIES(name) \
-  std::vector<Body<decltype(&oxk::portable::name)>>{{"portable", &oxk::portable::name}, {"wide", &oxk::wide::name}}
-#else
-#define OXK_BODIES(name) std::vector<Body<decltype(&oxk::portable::name)>>{{"portable", &oxk::portable::name}}
-#endif
+#define OXK_BODIES(name) std::vector<Body<decltype(&oxk::portable::name)>> OXK_BODIES_OF(name)
 
 // Lengths 1..40 (every unrolling remainder and the one-limb cut-overs) and
 // two large ones of either parity.
@@ -196,8 +192,8 @@ void check_unbalanced(bool sub, const Limbs &u, const Limbs &v, Alias alias) {
   if (alias == Alias::V) std::copy(v.begin(), v.end(), d.data());
   const xk_limb_t *up = alias == Alias::U ? d.data() : u.data();
   const xk_limb_t *vp = alias == Alias::V ? d.data() : v.data();
-  SCOPED_TRACE(std::string(sub ? "sub" : "add") + " un=" + std::to_string(un) + " vn=" + std::to_string(vn) +
-               " " + alias_name(alias) + " u=" + ref::hex(u) + " v=" + ref::hex(v));
+  SCOPED_TRACE(std::string(sub ? "sub" : "add") + " un=" + std::to_string(un) + " vn=" + std::to_string(vn) + " " +
+               alias_name(alias) + " u=" + ref::hex(u) + " v=" + ref::hex(v));
   EXPECT_EQ((sub ? __oxkn_sub : __oxkn_add)(d.data(), up, un, vp, vn), expect_cy);
   EXPECT_EQ(d.limbs(), expect);
   EXPECT_TRUE(d.guards_intact());
@@ -264,7 +260,8 @@ class ReadOnlyAbove {
  public:
   ReadOnlyAbove(const Limbs &value, size_t writable) {
     page_ = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    base_ = static_cast<char *>(mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    base_ =
+        static_cast<char *>(mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
     limbs_ = reinterpret_cast<xk_limb_t *>(base_ + page_) - writable;
     std::copy(value.begin(), value.end(), limbs_);
     mprotect(base_ + page_, page_, PROT_READ);
@@ -306,8 +303,9 @@ TEST(InPlaceCarryDeathTest, WritesOnlyTheLimbsThatChange) {
     auto run = [&c] {
       ReadOnlyAbove r(c.u, c.writable);
       xk_size_t n = size_of(c.u);
-      xk_limb_t cy = c.one_limb ? (c.sub ? __oxkn_sub_1 : __oxkn_add_1)(r.data(), r.data(), n, c.v[0])
-                                : (c.sub ? __oxkn_sub : __oxkn_add)(r.data(), r.data(), n, c.v.data(), size_of(c.v));
+      xk_limb_t cy = c.one_limb
+                         ? (c.sub ? __oxkn_sub_1 : __oxkn_add_1)(r.data(), r.data(), n, c.v[0])
+                         : (c.sub ? __oxkn_sub : __oxkn_add)(r.data(), r.data(), n, c.v.data(), size_of(c.v));
       bool right = cy == c.cy && r.limbs(c.u.size()) == c.expect;
       if (!right) std::fprintf(stderr, "wrong result %s carry %u\n", ref::hex(r.limbs(c.u.size())).c_str(), cy);
       std::exit(right ? 0 : 1);
@@ -367,7 +365,7 @@ struct Logic {
 
 std::vector<Logic> logic_functions() {
   std::vector<Logic> out;
-#define OXK_ADD_LOGIC(name)                                                                \
+#define OXK_ADD_LOGIC(name)                                                                          \
   for (auto b : OXK_BODIES(name)) out.push_back({std::string(#name " ") + b.path, b.fn, ref::name}); \
   out.push_back({#name " exported", __oxkn_##name, ref::name});
   OXK_ADD_LOGIC(and_n)
@@ -617,10 +615,8 @@ TEST(Comparison, ReturnsTheSignOfTheFirstDifferingLimbFromTheTop) {
     Limbs u, v;
     int sign;
   } cases[] = {
-      {{1, 2, 3}, {1, 2, 3}, 0},
-      {{0xFFFFFFFF, 0}, {0, 1}, -1},  // the top limb decides, not the low ones
-      {{0, 1}, {0xFFFFFFFF, 0}, 1},
-      {{5, 7}, {6, 7}, -1},
+      {{1, 2, 3}, {1, 2, 3}, 0},       {{0xFFFFFFFF, 0}, {0, 1}, -1},  // the top limb decides, not the low ones
+      {{0, 1}, {0xFFFFFFFF, 0}, 1},    {{5, 7}, {6, 7}, -1},
       {{0xFFFFFFFF}, {0x7FFFFFFF}, 1},  // unsigned, not signed
   };
   for (const Case &c : cases) EXPECT_EQ(__oxkn_cmp(c.u.data(), c.v.data(), size_of(c.u)), c.sign) << ref::hex(c.u);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bodies.hpp"
 #include "guarded_limbs.hpp"
 #include "kernel/mul_kernels.hpp"
 #include "oxken.h"
@@ -42,13 +43,11 @@ struct Body {
 // Test names and failure messages name the body.
 void PrintTo(const Body &body, std::ostream *os) { *os << body.name; }
 
+#define OXK_MUL_1_BODY(ns, unused) {#ns, oxk::ns::mul_1, oxk::ns::addmul_1, oxk::ns::submul_1},
 const Body bodies[] = {
-    {"portable", oxk::portable::mul_1, oxk::portable::addmul_1, oxk::portable::submul_1},
-#if OXK_WIDE
-    {"wide", oxk::wide::mul_1, oxk::wide::addmul_1, oxk::wide::submul_1},
-#endif
-    {"exported", exported_mul_1, exported_addmul_1, exported_submul_1},
+    OXK_FOR_EACH_BODY(OXK_MUL_1_BODY, ){"exported", exported_mul_1, exported_addmul_1, exported_submul_1},
 };
+#undef OXK_MUL_1_BODY
 
 // One kernel of a body, with the reference it must match.
 struct Op {
@@ -126,7 +125,8 @@ TEST_P(MulByLimb, AgreesWithReferenceForEdgeMultipliersAndCarries) {
           SCOPED_TRACE(std::string(op.name) + " n=" + std::to_string(n) + " v=" + std::to_string(v) +
                        " cin=" + std::to_string(cin));
           Limbs want = r0, got = r0;
-          ASSERT_EQ((body.*op.kernel)(got.data(), u.data(), n, v, cin), op.reference(want.data(), u.data(), n, v, cin));
+          ASSERT_EQ((body.*op.kernel)(got.data(), u.data(), n, v, cin),
+                    op.reference(want.data(), u.data(), n, v, cin));
           ASSERT_EQ(got, want);
         }
   }
@@ -210,8 +210,15 @@ TEST_P(MulByLimb, SmallCasesWithKnownResults) {
       {"mul_1 by 0 clears", &Body::mul_1, false, {7, 7, 7}, {MAX, 5, 1}, 0, 0, {0, 0, 0}, 0},
       {"mul_1 by 1 copies", &Body::mul_1, false, {7, 7, 7}, {MAX, 5, 1}, 1, 0, {MAX, 5, 1}, 0},
       {"mul_1c of (B-1)(B-1) + B-1", &Body::mul_1, false, {7}, {MAX}, MAX, MAX, {0}, MAX},
-      {"addmul_1 in place by 1 doubles", &Body::addmul_1, true, {0x80000001, MAX, 0x80000000}, {}, 1, 0,
-       {2, MAX, 1}, 1},
+      {"addmul_1 in place by 1 doubles",
+       &Body::addmul_1,
+       true,
+       {0x80000001, MAX, 0x80000000},
+       {},
+       1,
+       0,
+       {2, MAX, 1},
+       1},
       {"submul_1 of 0 - 1", &Body::submul_1, false, {0}, {1}, 1, 0, {MAX}, 1},
       {"submul_1c borrows through zeros", &Body::submul_1, false, {0, 0, 0}, {0, 0, 0}, 5, 1, {MAX, MAX, MAX}, 1},
   };

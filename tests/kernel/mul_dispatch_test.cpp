@@ -87,7 +87,9 @@ TEST_F(MulDispatch, BalancedProductAtEveryCutoff) {
   ref::Operands gen(0x6D756C01);
   SCOPED_TRACE(gen.trace());
   std::vector<xk_size_t> sizes = {1, 2, 3};
-  for (xk_size_t n : around({20, 77, 182, 252, 381, 7552})) sizes.push_back(n);
+  for (xk_size_t n : around({oxk::MUL_TOOM22_CUTOFF, oxk::MUL_TOOM33_CUTOFF, oxk::MUL_TOOM44_CUTOFF,
+                             oxk::MUL_TOOM6H_CUTOFF, oxk::MUL_TOOM8H_CUTOFF, oxk::MUL_FFT_CUTOFF}))
+    sizes.push_back(n);
   sizes.push_back(1000);
   for (xk_size_t n : sizes) {
     for (Pattern p : kernel_test::product_patterns()) check_mul_n(gen.pattern(p, n), gen.pattern(p, n));
@@ -100,7 +102,9 @@ TEST_F(MulDispatch, SquareAtEveryCutoff) {
   ref::Operands gen(0x6D756C02);
   SCOPED_TRACE(gen.trace());
   std::vector<xk_size_t> sizes = {1, 2, 3};
-  for (xk_size_t n : around({30, 101, 154, 222, 547, 5760})) sizes.push_back(n);
+  for (xk_size_t n : around({oxk::SQR_TOOM2_CUTOFF, oxk::SQR_TOOM3_CUTOFF, oxk::SQR_TOOM4_CUTOFF,
+                             oxk::SQR_TOOM6_CUTOFF, oxk::SQR_TOOM8_CUTOFF, oxk::SQR_FFT_CUTOFF}))
+    sizes.push_back(n);
   sizes.push_back(1000);
   for (xk_size_t n : sizes) {
     for (Pattern p : kernel_test::product_patterns()) check_sqr(gen.pattern(p, n));
@@ -140,12 +144,17 @@ TEST_F(MulDispatch, Toom2RangeRatioBoundaries) {
 }
 
 // vn from the Toom-3 cut-off: the ratio rules of the unbalanced products,
-// the shorter-operand switches at 79, 115 and 122 limbs, the near-balanced
-// large case (3un + 12 < 4vn from vn = 182) and 2vn-limb blocks from 2un = 5vn.
+// the shorter-operand switches (Toom-6x3, Toom-5x3 from Toom-4x2 and from
+// Toom-3x2), the near-balanced large case (3un + 12 < 4vn from the Toom-4
+// cut-off, then Toom-6 and Toom-8) and 2vn-limb blocks from 2un = 5vn.
 TEST_F(MulDispatch, Toom3RangeRatioBoundaries) {
   ref::Operands gen(0x6D756C06);
   SCOPED_TRACE(gen.trace());
-  for (xk_size_t vn : {77, 78, 79, 96, 114, 115, 121, 122, 150, 181, 182, 200, 251, 252, 300, 380, 381, 500}) {
+  std::vector<xk_size_t> shorter =
+      around({oxk::MUL_TOOM63_CUTOFF, oxk::MUL_TOOM53_FROM_42_CUTOFF, oxk::MUL_TOOM53_FROM_32_CUTOFF,
+              oxk::MUL_TOOM44_CUTOFF, oxk::MUL_TOOM6H_CUTOFF, oxk::MUL_TOOM8H_CUTOFF});
+  shorter.insert(shorter.end(), {oxk::MUL_TOOM33_CUTOFF, 96, 150, 200, 300, 500});
+  for (xk_size_t vn : shorter) {
     const xk_size_t near_balanced = (4 * vn - 12 + 2) / 3;  // smallest un with 3un + 12 >= 4vn
     for (xk_size_t un : around({near_balanced, (7 * vn + 5) / 6, (3 * vn + 1) / 2, (7 * vn + 3) / 4,
                                 (11 * vn + 5) / 6, (5 * vn + 1) / 2, 5 * vn, 7 * vn + vn / 3})) {
@@ -156,21 +165,22 @@ TEST_F(MulDispatch, Toom3RangeRatioBoundaries) {
   }
 }
 
-// FFT sizes need floor((un + vn) / 2) >= 7552 and 3vn >= 7552; from un = 8vn
-// the longer operand runs in 3vn-limb blocks with a heap buffer.
+// FFT sizes need floor((un + vn) / 2) and 3vn at the FFT cut-off F at least;
+// from un = 8vn the longer operand runs in 3vn-limb blocks with a heap buffer.
 TEST_F(MulDispatch, FftRangeAndFftBlocks) {
   ref::Operands gen(0x6D756C07);
   SCOPED_TRACE(gen.trace());
+  constexpr xk_size_t F = oxk::MUL_FFT_CUTOFF, V = F / 3 + 1, W = (F - 1) / 3;  // 3V >= F > 3W
   const struct {
     xk_size_t un, vn;
   } rows[] = {
-      {12585, 2518},  // (un + vn) / 2 = 7551: Toom
-      {12586, 2518},  // 7552: FFT
-      {13000, 2517},  // 3vn = 7551: Toom
-      {20143, 2518},  // un = 8vn - 1: one FFT product
-      {20144, 2518},  // un = 8vn: two 3vn blocks and a 2vn remainder
-      {30001, 2518},  // three blocks and a remainder of 2.9 vn
-      {7600, 7552},   // near-balanced FFT
+      {2 * F - 1 - V, V},    // (un + vn) / 2 = F - 1: Toom
+      {2 * F - V, V},        // (un + vn) / 2 = F: FFT
+      {2 * F - W, W},        // 3vn < F: Toom
+      {8 * V - 1, V},        // un = 8vn - 1: one FFT product
+      {8 * V, V},            // un = 8vn: two 3vn blocks and a 2vn remainder
+      {12 * V - V / 10, V},  // three blocks and a remainder of 2.9 vn
+      {F + 48, F},           // near-balanced FFT
   };
   for (const auto &row : rows) {
     check_mul(gen.uniform(row.un), gen.uniform(row.vn));
@@ -182,7 +192,7 @@ TEST_F(MulDispatch, FftRangeAndFftBlocks) {
 // the product is shorter than un + vn limbs.
 TEST_F(MulDispatch, ReturnsTopLimbEvenWhenZero) {
   ref::Operands gen(0x6D756C08);
-  for (xk_size_t vn : {1, 19, 20, 77, 200, 400})
+  for (xk_size_t vn : {1, oxk::MUL_TOOM22_CUTOFF - 1, oxk::MUL_TOOM22_CUTOFF, oxk::MUL_TOOM33_CUTOFF, 200, 400})
     for (xk_size_t un : {vn, vn + 1, 3 * vn + 7}) {
       Limbs u = gen.pattern(Pattern::TopOnly, un), v = gen.pattern(Pattern::TopOnly, vn);
       Guarded rp(un + vn);
@@ -217,8 +227,8 @@ TEST_F(MulDispatch, ProductsBelowStackLimitMakeNoHeapCall) {
     __oxkn_sqr(rp.data(), u.data(), n);
   const struct {
     xk_size_t un, vn;
-  } rows[] = {{1000, 19}, {7000, 1},  {60, 40},   {70, 40},   {300, 40},  {90, 77},   {120, 78},
-              {150, 79},  {200, 114}, {200, 115}, {200, 121}, {200, 122}, {260, 200}, {330, 251},
+  } rows[] = {{1000, 19}, {7000, 1},  {60, 40},   {70, 40},    {300, 40},   {90, 77},   {120, 78},
+              {150, 79},  {200, 114}, {200, 115}, {200, 121},  {200, 122},  {260, 200}, {330, 251},
               {400, 300}, {500, 381}, {900, 500}, {1500, 900}, {2000, 300}, {7000, 800}};
   for (const auto &row : rows) __oxkn_mul(rp.data(), u.data(), row.un, v.data(), row.vn);
   EXPECT_EQ(heap_calls(), before);

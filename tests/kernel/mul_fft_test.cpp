@@ -213,7 +213,7 @@ TEST(MulFftDeathTest, SizeThatIsNotAMultipleOfTheTransformLengthAborts) {
   Limbs a(100, 1);
   Limbs op(100);
   EXPECT_DEATH(__oxkn_mul_fft(op.data(), 100, a.data(), 100, a.data(), 50, 4),
-               "mul_fft.*Oxken assertion failed: __oxkn_fft_next_size \\(pl, k\\) == pl");
+               "mul_fft.*Oxken assertion failed: __oxkn_fft_next_size ?\\(pl, k\\) == pl");
 }
 
 TEST(MulFftDeathTest, TransformTooShortForItsSizeAborts) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/cutoffs.hpp"
 #include "fft_support.hpp"
 #include "guarded_limbs.hpp"
 #include "oxken.h"
@@ -24,7 +25,8 @@ Limbs low_half(const Limbs &a, const Limbs &b) {
   return p;
 }
 
-Limbs mullo(const Limbs &a, const Limbs &b, void (*fn)(xk_limb_t *, const xk_limb_t *, const xk_limb_t *, xk_size_t)) {
+Limbs mullo(const Limbs &a, const Limbs &b,
+            void (*fn)(xk_limb_t *, const xk_limb_t *, const xk_limb_t *, xk_size_t)) {
   Guarded r(a.size());
   const Limbs a0 = a, b0 = b;
   fn(r.data(), a.data(), b.data(), static_cast<xk_size_t>(a.size()));
@@ -47,10 +49,12 @@ TEST(MulloBasecase, LowHalfMatchesSchoolbookUpTo40) {
 }
 
 TEST(MulloN, LowHalfMatchesSchoolbookAtEveryBoundary) {
-  // 33/34: basecase to divide and conquer; 109/110, 233/234, 422/423: the
-  // split ratio changes; 13462/13463: the full FFT product.
-  const size_t sizes[] = {1,   2,   33,  34,  35,  67,  68,  109, 110,  233,   234,
-                          300, 422, 423, 424, 1000, 2345, 5000, 13462, 13463, 14000};
+  // Around the basecase cut-off (34): basecase to divide and conquer;
+  // 109/110, 233/234, 422/423: the split ratio changes; around the
+  // full-product cut-off (13463): the full FFT product.
+  constexpr size_t B = oxk::MULLO_BASECASE_CUTOFF, F = oxk::MULLO_MUL_N_CUTOFF;
+  const size_t sizes[] = {1,   2,   B - 1, B,   B + 1, 67,   68,   109,   110, 233,    234,
+                          300, 422, 423,   424, 1000,  2345, 5000, F - 1, F,   F + 537};
   ref::Operands gen(802);
   SCOPED_TRACE(gen.trace());
   for (size_t n : sizes) {

@@ -3,9 +3,9 @@
 // oracle of positional notation (long division by the base one limb at a
 // time, multiply-accumulate by the base one digit at a time) at sizes around
 // every cut-off, and round trips.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bodies.hpp"
 #include "core/cutoffs.hpp"
 #include "guarded_limbs.hpp"
 #include "kernel/radix.hpp"
@@ -95,7 +96,8 @@ Digits get_str(const Limbs &u, int b) {
 
 // set_str into a destination of the callers' size with guard limbs.
 Limbs set_str(const Digits &s, int b) {
-  const size_t room = static_cast<size_t>(static_cast<double>(s.size()) / (__oxkn_bases[b].digits_per_bit * 32)) + 2;
+  const size_t room =
+      static_cast<size_t>(static_cast<double>(s.size()) / (__oxkn_bases[b].digits_per_bit * 32)) + 2;
   Guarded rp(room);
   const xk_size_t n = __oxkn_set_str(rp.data(), s.data(), s.size(), b);
   EXPECT_TRUE(rp.guards_intact());
@@ -183,7 +185,8 @@ TEST(DigitValueTable, BothViewsMapTheirAlphabetsAndNothingElse) {
   const unsigned char *high = __oxk_digit_value_tab + 224;
   for (int c = 0; c < 256; ++c) {
     SCOPED_TRACE("character " + std::to_string(c));
-    const char *f = c == 0 ? nullptr : std::strchr(case_free, std::tolower(c) == c || c > 127 ? c : std::tolower(c));
+    const char *f =
+        c == 0 ? nullptr : std::strchr(case_free, std::tolower(c) == c || c > 127 ? c : std::tolower(c));
     const int want_low = (c > 0 && c < 128 && f != nullptr) ? static_cast<int>(f - case_free) : 255;
     EXPECT_EQ(low[c], want_low);
     const char *g = (c > 0 && c < 128) ? std::strchr(full, c) : nullptr;
@@ -251,13 +254,11 @@ TEST(GetStr, ValuesAtPowersOfTheBase) {
       Limbs p = oracle_value(one, b);  // b^digits
       ASSERT_EQ(get_str(p, b), one);
       Limbs pm1 = p;
-      for (size_t i = 0; pm1[i]-- == 0; ++i) {
-      }
+      for (size_t i = 0; pm1[i]-- == 0; ++i) {}
       pm1 = ref::normalised(pm1);
       ASSERT_EQ(get_str(pm1, b), Digits(digits, static_cast<unsigned char>(b - 1)));
       Limbs pp1 = p;
-      for (size_t i = 0; ++pp1[i] == 0; ++i) {
-      }
+      for (size_t i = 0; ++pp1[i] == 0; ++i) {}
       Digits onep = one;
       onep.back() = 1;
       ASSERT_EQ(get_str(pp1, b), onep);
@@ -273,7 +274,8 @@ TEST(GetStr, AdversarialPatternsAtEveryCutOff) {
       for (int b : {3, 10, 11, 16, 60, 255}) {
         Limbs u = gen.pattern(pat, n);
         if (ref::normalised(u).size() != n) u.back() = 1;
-        SCOPED_TRACE(std::string(ref::pattern_name(pat)) + " base " + std::to_string(b) + " n " + std::to_string(n));
+        SCOPED_TRACE(std::string(ref::pattern_name(pat)) + " base " + std::to_string(b) + " n " +
+                     std::to_string(n));
         ASSERT_EQ(get_str(u, b), oracle_digits(u, b));
       }
     }
@@ -297,10 +299,7 @@ TEST(GetStr, BasecaseAndDivideAndConquerPadToTheAskedLength) {
 // zero top limbs among them, against long division.
 TEST(GetStr, EveryBodyOfTheBasecaseAgreesWithLongDivision) {
   using Body = unsigned char *(*)(unsigned char *, size_t, const xk_limb_t *, xk_size_t, int);
-  std::vector<std::pair<const char *, Body>> bodies = {{"portable", oxk::portable::sb_get_str}};
-#if OXK_WIDE
-  bodies.push_back({"wide", oxk::wide::sb_get_str});
-#endif
+  const std::vector<std::pair<const char *, Body>> bodies = OXK_BODIES_OF(sb_get_str);
   ref::Operands gen(0x5B);
   SCOPED_TRACE(gen.trace());
   for (const auto &[name, body] : bodies) {
@@ -420,10 +419,7 @@ TEST(SetStr, PowerTableEntriesArePowersOfTheLimbPower) {
 // one works in 64-bit words and must still write only the value's limbs.
 TEST(SetStr, EveryBodyOfTheBasecaseAgreesWithTheOracle) {
   using Body = xk_size_t (*)(xk_limb_t *, const unsigned char *, size_t, int);
-  std::vector<std::pair<const char *, Body>> bodies = {{"portable", oxk::portable::bc_set_str}};
-#if OXK_WIDE
-  bodies.push_back({"wide", oxk::wide::bc_set_str});
-#endif
+  const std::vector<std::pair<const char *, Body>> bodies = OXK_BODIES_OF(bc_set_str);
   ref::Operands gen(0xBC5);
   SCOPED_TRACE(gen.trace());
   for (const auto &[name, body] : bodies) {

@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/cutoffs.hpp"
 #include "kernel/guarded_limbs.hpp"
 #include "kernel/toom_high.hpp"
+#include "kernel/toom_impl.hpp"
 #include "oxken.h"
 #include "support/operands.hpp"
 
@@ -30,14 +32,10 @@ using SqrMember = void (*)(xk_limb_t *, const xk_limb_t *, xk_size_t, xk_limb_t 
 
 // Scratch the product dispatch hands down: for balanced products and
 // squares by the size, for near-balanced ones by the sum of the sizes.
-xk_size_t toom6h_scratch(xk_size_t an, xk_size_t bn) {
-  return an == bn ? 2 * an + 284 : 12 * ((an + bn) / 10) + 296;
-}
-xk_size_t toom8h_scratch(xk_size_t an, xk_size_t bn) {
-  return an == bn ? 15 * an / 8 + 332 : 15 * ((an + bn) / 14 + 1) + 332;
-}
-xk_size_t toom6_sqr_scratch(xk_size_t an) { return 2 * an + 254; }
-xk_size_t toom8_sqr_scratch(xk_size_t an) { return 15 * an / 8 + 323; }
+using oxk::toom::toom6_sqr_dispatch_itch;
+using oxk::toom::toom6h_dispatch_itch;
+using oxk::toom::toom8_sqr_dispatch_itch;
+using oxk::toom::toom8h_dispatch_itch;
 
 // Operand shapes, described on pieces of n limbs. AllOnes carries at every
 // evaluation step; Periodic repeats one piece, so that the values at the
@@ -88,10 +86,10 @@ struct ShapePair {
 };
 
 const std::vector<ShapePair> all_shape_pairs = {
-    {Shape::Uniform, Shape::Uniform},         {Shape::AllOnes, Shape::AllOnes},
-    {Shape::ZeroHalves, Shape::ZeroHalves},   {Shape::Periodic, Shape::Periodic},
-    {Shape::TopHeavy, Shape::TopHeavy},       {Shape::BottomHeavy, Shape::BottomHeavy},
-    {Shape::TopHeavy, Shape::BottomHeavy},    {Shape::BottomHeavy, Shape::TopHeavy},
+    {Shape::Uniform, Shape::Uniform},       {Shape::AllOnes, Shape::AllOnes},
+    {Shape::ZeroHalves, Shape::ZeroHalves}, {Shape::Periodic, Shape::Periodic},
+    {Shape::TopHeavy, Shape::TopHeavy},     {Shape::BottomHeavy, Shape::BottomHeavy},
+    {Shape::TopHeavy, Shape::BottomHeavy},  {Shape::BottomHeavy, Shape::TopHeavy},
 };
 // For the largest sizes: random, maximal carries, and mixed signs.
 const std::vector<ShapePair> few_shape_pairs = {
@@ -143,8 +141,8 @@ void check_square_member(SqrMember member, xk_size_t pieces, xk_size_t (*itch)(x
   const xk_size_t n = (an - 1) / pieces + 1;
   ref::Operands gen(seed);
   SCOPED_TRACE(gen.trace());
-  for (Shape sh : {Shape::Uniform, Shape::AllOnes, Shape::ZeroHalves, Shape::Periodic, Shape::TopHeavy,
-                   Shape::BottomHeavy}) {
+  for (Shape sh :
+       {Shape::Uniform, Shape::AllOnes, Shape::ZeroHalves, Shape::Periodic, Shape::TopHeavy, Shape::BottomHeavy}) {
     SCOPED_TRACE("size " + std::to_string(an) + ", " + shape_name(sh));
     check_square(member, make_operand(gen, sh, an, n), itch(an));
   }
@@ -193,14 +191,17 @@ const std::vector<SplitRow> toom6h_boundaries = {
 // out empty: 7x6 and 8x5 lose their top coefficient. The 8x5 ones that give
 // up a piece of the second operand leave it of degree 3.
 const std::vector<SplitRow> toom6h_cleared = {
-    {90, 85, 7, 6, 'a'},  {78, 73, 7, 6, 'a'},  {99, 75, 7, 6, 'b'},  {92, 70, 7, 6, 'b'},
-    {98, 66, 8, 5, 'a'},  {91, 61, 8, 5, 'a'},  {113, 60, 8, 5, 'b'}, {105, 56, 8, 5, 'b'},
+    {90, 85, 7, 6, 'a'}, {78, 73, 7, 6, 'a'}, {99, 75, 7, 6, 'b'},  {92, 70, 7, 6, 'b'},
+    {98, 66, 8, 5, 'a'}, {91, 61, 8, 5, 'a'}, {113, 60, 8, 5, 'b'}, {105, 56, 8, 5, 'b'},
 };
 
 // With has_top, top coefficients of at most n limbs (s + t <= n), which end
 // the product inside the last pair value's span.
 const std::vector<SplitRow> toom6h_short_top = {
-    {127, 100, 7, 6, '-'}, {239, 181, 7, 6, '-'}, {185, 100, 8, 5, '-'}, {353, 187, 8, 5, '-'},
+    {127, 100, 7, 6, '-'},
+    {239, 181, 7, 6, '-'},
+    {185, 100, 8, 5, '-'},
+    {353, 187, 8, 5, '-'},
 };
 
 void expect_toom6h_split(const SplitRow &row) {
@@ -214,8 +215,8 @@ TEST(Toom6hMul, EveryPieceCountAtItsRatioBoundaryMatchesSchoolbook) {
   uint64_t seed = 600;
   for (const SplitRow &row : toom6h_boundaries) {
     expect_toom6h_split(row);
-    check_member(__oxkn_toom6h_mul, oxk::toom_high::toom6h_split, toom6h_scratch, row.an, row.bn, all_shape_pairs,
-                 ++seed);
+    check_member(__oxkn_toom6h_mul, oxk::toom_high::toom6h_split, toom6h_dispatch_itch, row.an, row.bn,
+                 all_shape_pairs, ++seed);
   }
 }
 
@@ -223,8 +224,8 @@ TEST(Toom6hMul, EmptyTopPieceDropsTheTopCoefficient) {
   uint64_t seed = 610;
   for (const SplitRow &row : toom6h_cleared) {
     expect_toom6h_split(row);
-    check_member(__oxkn_toom6h_mul, oxk::toom_high::toom6h_split, toom6h_scratch, row.an, row.bn, all_shape_pairs,
-                 ++seed);
+    check_member(__oxkn_toom6h_mul, oxk::toom_high::toom6h_split, toom6h_dispatch_itch, row.an, row.bn,
+                 all_shape_pairs, ++seed);
   }
 }
 
@@ -234,8 +235,8 @@ TEST(Toom6hMul, TopCoefficientNoLongerThanAPiece) {
     expect_toom6h_split(row);
     const Split sp = oxk::toom_high::toom6h_split(row.an, row.bn);
     EXPECT_LE(sp.s + sp.t, sp.n);
-    check_member(__oxkn_toom6h_mul, oxk::toom_high::toom6h_split, toom6h_scratch, row.an, row.bn, all_shape_pairs,
-                 ++seed);
+    check_member(__oxkn_toom6h_mul, oxk::toom_high::toom6h_split, toom6h_dispatch_itch, row.an, row.bn,
+                 all_shape_pairs, ++seed);
   }
 }
 
@@ -245,7 +246,8 @@ TEST(Toom6hMul, TopCoefficientNoLongerThanAPiece) {
 TEST(Toom6hMul, PointwiseProductsSwitchAlgorithmAtTheirCutoffs) {
   uint64_t seed = 620;
   for (xk_size_t an : {450, 456, 1080, 1086, 1500, 1506})
-    check_member(__oxkn_toom6h_mul, oxk::toom_high::toom6h_split, toom6h_scratch, an, an, few_shape_pairs, ++seed);
+    check_member(__oxkn_toom6h_mul, oxk::toom_high::toom6h_split, toom6h_dispatch_itch, an, an, few_shape_pairs,
+                 ++seed);
 }
 
 // The sizes the dispatch gives Toom-6: balanced 252 .. 380, and near-balanced
@@ -257,7 +259,8 @@ TEST(Toom6hMul, DispatchSizesFitTheDispatchScratch) {
   };
   uint64_t seed = 630;
   for (auto [an, bn] : cases)
-    check_member(__oxkn_toom6h_mul, oxk::toom_high::toom6h_split, toom6h_scratch, an, bn, all_shape_pairs, ++seed);
+    check_member(__oxkn_toom6h_mul, oxk::toom_high::toom6h_split, toom6h_dispatch_itch, an, bn, all_shape_pairs,
+                 ++seed);
 }
 
 // ---- Toom-8 ----------------------------------------------------------------
@@ -267,34 +270,31 @@ TEST(Toom6hMul, DispatchSizesFitTheDispatchScratch) {
 // and above it; the halved boundaries also with an odd bn, where the halving
 // rounds down (421 x 401 is 9x8 only because ⌊401/2⌋ = 200).
 const std::vector<SplitRow> toom8h_boundaries = {
-    {400, 400, 8, 8, '-'},   {401, 400, 8, 8, '-'},                              // an = bn
-    {419, 400, 8, 8, '-'},   {420, 400, 9, 8, '-'},   {421, 400, 9, 8, '-'},   // 10an = 21⌊bn/2⌋
-    {419, 401, 8, 8, '-'},   {420, 401, 9, 8, '-'},   {421, 401, 9, 8, '-'},
-    {479, 390, 9, 8, '-'},   {480, 390, 9, 7, '-'},   {481, 390, 9, 7, '-'},   // 13an = 16bn
-    {539, 400, 9, 7, '-'},   {540, 400, 10, 7, '-'},  {541, 400, 10, 7, '-'},  // 10an = 27⌊bn/2⌋
-    {539, 401, 9, 7, '-'},   {540, 401, 10, 7, '-'},  {541, 401, 10, 7, '-'},
-    {659, 400, 10, 7, '-'},  {660, 400, 10, 6, '-'},  {661, 400, 10, 6, '-'},  // 10an = 33⌊bn/2⌋
-    {659, 401, 10, 7, '-'},  {660, 401, 10, 6, '-'},  {661, 401, 10, 6, '-'},
-    {699, 400, 10, 6, '-'},  {700, 400, 11, 6, '-'},  {701, 400, 11, 6, '-'},  // 4an = 7bn
-    {779, 360, 11, 6, '-'},  {780, 360, 11, 5, '-'},  {781, 360, 11, 5, '-'},  // 6an = 13bn
+    {400, 400, 8, 8, '-'},  {401, 400, 8, 8, '-'},                          // an = bn
+    {419, 400, 8, 8, '-'},  {420, 400, 9, 8, '-'},  {421, 400, 9, 8, '-'},  // 10an = 21⌊bn/2⌋
+    {419, 401, 8, 8, '-'},  {420, 401, 9, 8, '-'},  {421, 401, 9, 8, '-'},
+    {479, 390, 9, 8, '-'},  {480, 390, 9, 7, '-'},  {481, 390, 9, 7, '-'},   // 13an = 16bn
+    {539, 400, 9, 7, '-'},  {540, 400, 10, 7, '-'}, {541, 400, 10, 7, '-'},  // 10an = 27⌊bn/2⌋
+    {539, 401, 9, 7, '-'},  {540, 401, 10, 7, '-'}, {541, 401, 10, 7, '-'},
+    {659, 400, 10, 7, '-'}, {660, 400, 10, 6, '-'}, {661, 400, 10, 6, '-'},  // 10an = 33⌊bn/2⌋
+    {659, 401, 10, 7, '-'}, {660, 401, 10, 6, '-'}, {661, 401, 10, 6, '-'},
+    {699, 400, 10, 6, '-'}, {700, 400, 11, 6, '-'}, {701, 400, 11, 6, '-'},  // 4an = 7bn
+    {779, 360, 11, 6, '-'}, {780, 360, 11, 5, '-'}, {781, 360, 11, 5, '-'},  // 6an = 13bn
     {880, 400, 11, 5, '-'},
 };
 
 // Splits of 9x8, 10x7 and 11x6 whose top piece of the first (a) or the
 // second (b) operand comes out empty.
 const std::vector<SplitRow> toom8h_cleared = {
-    {168, 161, 9, 8, 'a'},  {160, 153, 9, 8, 'a'},
-    {172, 140, 9, 8, 'b'},  {163, 133, 9, 8, 'b'},
-    {189, 141, 10, 7, 'a'}, {171, 127, 10, 7, 'a'},
-    {881, 534, 10, 7, 'b'}, {861, 522, 10, 7, 'b'},
-    {170, 97, 11, 6, 'a'},  {160, 91, 11, 6, 'a'},
-    {188, 90, 11, 6, 'b'},  {177, 85, 11, 6, 'b'},
+    {168, 161, 9, 8, 'a'},  {160, 153, 9, 8, 'a'},  {172, 140, 9, 8, 'b'},  {163, 133, 9, 8, 'b'},
+    {189, 141, 10, 7, 'a'}, {171, 127, 10, 7, 'a'}, {881, 534, 10, 7, 'b'}, {861, 522, 10, 7, 'b'},
+    {170, 97, 11, 6, 'a'},  {160, 91, 11, 6, 'a'},  {188, 90, 11, 6, 'b'},  {177, 85, 11, 6, 'b'},
 };
 
 // With has_top, top coefficients of at most n limbs, two of them from a
 // one-limb top piece of the first operand (105 x 100, 136 x 100).
 const std::vector<SplitRow> toom8h_short_top = {
-    {105, 100, 9, 8, '-'},  {406, 330, 9, 8, '-'},   {136, 100, 10, 7, '-'},
+    {105, 100, 9, 8, '-'},    {406, 330, 9, 8, '-'},  {136, 100, 10, 7, '-'},
     {1971, 1197, 10, 7, '-'}, {199, 100, 11, 6, '-'}, {650, 310, 11, 6, '-'},
 };
 
@@ -309,8 +309,8 @@ TEST(Toom8hMul, EveryPieceCountAtItsRatioBoundaryMatchesSchoolbook) {
   uint64_t seed = 800;
   for (const SplitRow &row : toom8h_boundaries) {
     expect_toom8h_split(row);
-    check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_scratch, row.an, row.bn, all_shape_pairs,
-                 ++seed);
+    check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_dispatch_itch, row.an, row.bn,
+                 all_shape_pairs, ++seed);
   }
 }
 
@@ -318,8 +318,8 @@ TEST(Toom8hMul, EmptyTopPieceDropsTheTopCoefficient) {
   uint64_t seed = 840;
   for (const SplitRow &row : toom8h_cleared) {
     expect_toom8h_split(row);
-    check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_scratch, row.an, row.bn, all_shape_pairs,
-                 ++seed);
+    check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_dispatch_itch, row.an, row.bn,
+                 all_shape_pairs, ++seed);
   }
 }
 
@@ -329,8 +329,8 @@ TEST(Toom8hMul, TopCoefficientNoLongerThanAPiece) {
     expect_toom8h_split(row);
     const Split sp = oxk::toom_high::toom8h_split(row.an, row.bn);
     EXPECT_LE(sp.s + sp.t, sp.n);
-    check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_scratch, row.an, row.bn, all_shape_pairs,
-                 ++seed);
+    check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_dispatch_itch, row.an, row.bn,
+                 all_shape_pairs, ++seed);
   }
 }
 
@@ -339,42 +339,49 @@ TEST(Toom8hMul, TopCoefficientNoLongerThanAPiece) {
 TEST(Toom8hMul, PointwiseProductsSwitchAlgorithmAtTheirCutoffs) {
   uint64_t seed = 860;
   for (xk_size_t an : {600, 608, 1440, 1448, 2000, 2008, 3032, 3040})
-    check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_scratch, an, an, few_shape_pairs, ++seed);
+    check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_dispatch_itch, an, an, few_shape_pairs,
+                 ++seed);
 }
 
 // The sizes the dispatch gives Toom-8: balanced 381 .. 7551, and
 // near-balanced ones with the shorter operand from 381 and 3an + 12 < 4bn.
 TEST(Toom8hMul, DispatchSizesFitTheDispatchScratch) {
   const std::vector<std::pair<xk_size_t, xk_size_t>> cases = {
-      {381, 381}, {382, 382}, {385, 385}, {388, 388}, {1000, 1000},
+      {381, 381}, {382, 382}, {385, 385},  {388, 388},   {1000, 1000},
       {503, 381}, {420, 400}, {1000, 800}, {1320, 1000}, {4000, 3100},
   };
   uint64_t seed = 870;
   for (auto [an, bn] : cases)
-    check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_scratch, an, bn, all_shape_pairs, ++seed);
+    check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_dispatch_itch, an, bn, all_shape_pairs,
+                 ++seed);
 }
 
 TEST(Toom8hMul, TopOfTheDispatchRange) {
-  check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_scratch, 7551, 7551, few_shape_pairs, 890);
+  check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_dispatch_itch, oxk::MUL_FFT_CUTOFF - 1,
+               oxk::MUL_FFT_CUTOFF - 1, few_shape_pairs, 890);
 }
 
 // ---- Squarings -------------------------------------------------------------
 
-// The dispatch range 222 .. 546 and one size either side, with top pieces of
-// n - 5 (an = 6n - 5) up to n limbs.
+// The dispatch range, from the Toom-6 squaring cut-off (222) to below the
+// Toom-8 one (547), and one size either side, with top pieces of n - 5
+// (an = 6n - 5) up to n limbs.
 TEST(Toom6Sqr, DispatchRangeMatchesSchoolbook) {
   uint64_t seed = 660;
-  for (xk_size_t an : {221, 222, 223, 226, 227, 228, 300, 331, 545, 546, 547})
-    check_square_member(__oxkn_toom6_sqr, 6, toom6_sqr_scratch, an, ++seed);
+  constexpr xk_size_t lo = oxk::SQR_TOOM6_CUTOFF, hi = oxk::SQR_TOOM8_CUTOFF;
+  for (xk_size_t an : {lo - 1, lo, lo + 1, 226, 227, 228, 300, 331, hi - 2, hi - 1, hi})
+    check_square_member(__oxkn_toom6_sqr, 6, toom6_sqr_dispatch_itch, an, ++seed);
 }
 
-// The dispatch range from 547, and both sides of every switch of the
+// The dispatch range from the Toom-8 squaring cut-off (547) to below the FFT
+// one, and both sides of every switch of the
 // (n+1)-limb squares: Toom-2/3 at 100/101, Toom-3/4 at 153/154, Toom-4/6 at
 // 221/222 and Toom-6/8 at 546/547.
 TEST(Toom8Sqr, DispatchRangeAndRecursionSwitchesMatchSchoolbook) {
   uint64_t seed = 880;
-  for (xk_size_t an : {546, 547, 548, 553, 554, 1000, 792, 800, 1216, 1224, 1760, 1768, 4360, 4368, 5759})
-    check_square_member(__oxkn_toom8_sqr, 8, toom8_sqr_scratch, an, ++seed);
+  constexpr xk_size_t lo = oxk::SQR_TOOM8_CUTOFF, hi = oxk::SQR_FFT_CUTOFF;
+  for (xk_size_t an : {lo - 1, lo, lo + 1, 553, 554, 1000, 792, 800, 1216, 1224, 1760, 1768, 4360, 4368, hi - 1})
+    check_square_member(__oxkn_toom8_sqr, 8, toom8_sqr_dispatch_itch, an, ++seed);
 }
 
 }  // namespace

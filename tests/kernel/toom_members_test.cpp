@@ -19,6 +19,7 @@
 
 #include "core/cutoffs.hpp"
 #include "kernel/guarded_limbs.hpp"
+#include "kernel/toom_impl.hpp"
 #include "kernel/toom_mid.hpp"
 #include "oxken.h"
 #include "support/operands.hpp"
@@ -33,9 +34,9 @@ namespace mid = oxk::toom_mid;
 using MulFn = void (*)(xk_limb_t *, const xk_limb_t *, xk_size_t, const xk_limb_t *, xk_size_t, xk_limb_t *);
 
 // The scratch the product dispatch hands to a member it calls from its
-// unbalanced cases (64 vn + 416 bytes), and to Toom-4 (3an + 32 limbs).
-xk_size_t unbalanced_scratch(xk_size_t, xk_size_t bn) { return 16 * bn + 104; }
-xk_size_t toom44_scratch(xk_size_t an, xk_size_t) { return 3 * an + 32; }
+// unbalanced cases, and to Toom-4.
+xk_size_t unbalanced_scratch(xk_size_t, xk_size_t bn) { return oxk::toom::unbalanced_dispatch_itch(bn); }
+xk_size_t toom44_scratch(xk_size_t an, xk_size_t) { return oxk::toom::toom44_dispatch_itch(an); }
 
 struct Member {
   const char *name;
@@ -67,7 +68,16 @@ const Member kMembers[] = {
 };
 
 // How the pieces of an operand are drawn.
-enum class Shape { Random, AllOnes, ZeroHalves, EqualPieces, EvenPiecesOnes, OddPiecesOnes, TopHeavy, BottomHeavy };
+enum class Shape {
+  Random,
+  AllOnes,
+  ZeroHalves,
+  EqualPieces,
+  EvenPiecesOnes,
+  OddPiecesOnes,
+  TopHeavy,
+  BottomHeavy
+};
 const Shape kShapes[] = {Shape::Random,         Shape::AllOnes,       Shape::ZeroHalves, Shape::EqualPieces,
                          Shape::EvenPiecesOnes, Shape::OddPiecesOnes, Shape::TopHeavy,   Shape::BottomHeavy};
 
@@ -229,8 +239,7 @@ TEST(ToomMembers, RandomOperandsOfMixedShapesMatchSchoolbook) {
       const Sizes z = zs[gen.below(zs.size())];
       const Shape sa = kShapes[gen.below(std::size(kShapes))], sb = kShapes[gen.below(std::size(kShapes))];
       SCOPED_TRACE(std::string(m.name) + " an " + std::to_string(z.an) + " bn " + std::to_string(z.bn));
-      check_product(m, draw(gen, sa, z.an, n, m.a_pieces), draw(gen, sb, z.bn, n, m.b_pieces),
-                    m.itch(z.an, z.bn));
+      check_product(m, draw(gen, sa, z.an, n, m.a_pieces), draw(gen, sb, z.bn, n, m.b_pieces), m.itch(z.an, z.bn));
     }
 }
 
@@ -257,7 +266,7 @@ TEST(ToomMembers, Toom4SqrMatchesSchoolbookAcrossItsRecursionCutoffs) {
         SCOPED_TRACE("an " + std::to_string(an) + " " + shape_name(shape));
         const Limbs a = draw(gen, shape, an, n, 4);
         check_square(a, mid::toom4_sqr_itch(an));
-        check_square(a, std::max(mid::toom4_sqr_itch(an), 3 * an + 32));
+        check_square(a, std::max(mid::toom4_sqr_itch(an), oxk::toom::toom44_dispatch_itch(an)));
         if (::testing::Test::HasFailure()) return;
       }
 }
@@ -265,15 +274,16 @@ TEST(ToomMembers, Toom4SqrMatchesSchoolbookAcrossItsRecursionCutoffs) {
 // ---- Scratch ----
 
 // The dispatch's scratch covers each member's need over the sizes it calls
-// the member at: Toom-4 and the Toom-4 squaring (3an + 32 from their cut-offs
-// up to the next member's) and the unbalanced members from the Toom-3 range
-// of the shorter operand (16 vn + 104 limbs) up to the FFT sizes.
+// the member at: Toom-4 and the Toom-4 squaring (toom44_dispatch_itch from
+// their cut-offs up to the next member's) and the unbalanced members from the
+// Toom-3 range of the shorter operand (unbalanced_dispatch_itch) up to the FFT
+// sizes.
 TEST(ToomMembers, DispatchScratchCoversEveryMembersNeed) {
   // Toom-4: balanced below the Toom-6 cut-off, unbalanced while 3an + 12 < 4bn.
   for (xk_size_t an = oxk::MUL_TOOM44_CUTOFF; 3 * an + 12 < 4 * (oxk::MUL_TOOM6H_CUTOFF - 1); ++an)
-    ASSERT_LE(mid::toom44_mul_itch(an), 3 * an + 32) << "an " << an;
+    ASSERT_LE(mid::toom44_mul_itch(an), oxk::toom::toom44_dispatch_itch(an)) << "an " << an;
   for (xk_size_t an = oxk::SQR_TOOM4_CUTOFF; an < oxk::SQR_TOOM6_CUTOFF; ++an)
-    ASSERT_LE(mid::toom4_sqr_itch(an), 3 * an + 32) << "an " << an;
+    ASSERT_LE(mid::toom4_sqr_itch(an), oxk::toom::toom44_dispatch_itch(an)) << "an " << an;
   for (xk_size_t bn = oxk::MUL_TOOM33_CUTOFF; bn < oxk::MUL_FFT_CUTOFF; bn += 29)
     for (xk_size_t an = bn; 2 * an < 5 * bn; an += 3) {
       SCOPED_TRACE("an " + std::to_string(an) + " bn " + std::to_string(bn));

@@ -144,4 +144,24 @@ int kronecker(int64_t a, int64_t b) {
   return kronecker(a < 0, mag(a), b < 0, mag(b));
 }
 
+Limbs powm(const Limbs &b, const Limbs &e, const Limbs &m) {
+  const Limbs x = mod(b, m);
+  Limbs r = mod(Limbs{1}, m);
+  const Limbs en = normalised(e);
+  for (size_t i = en.size() * 32; i-- > 0;) {
+    r = mod(mul(r, r), m);
+    if ((en[i / 32] >> (i % 32) & 1) != 0) r = mod(mul(r, x), m);
+  }
+  return r;
+}
+
+std::pair<Limbs, Limbs> fibonacci_pair(size_t n) {
+  Limbs a{1}, b{1};
+  for (Limbs c = add(a, b); c.size() <= n; c = add(a, b)) {
+    a = b;
+    b = c;
+  }
+  return {b, a};
+}
+
 }  // namespace ref

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Installs the Release build to a temporary prefix, moves the installed tree,
+# and from outside the source tree builds and runs what a user would: a C
+# program through pkg-config (shared and static), a C++ and a C-only CMake
+# project through find_package(Oxken) (shared and static), and the installed
+# calculator.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+src=$PWD
+
+tools/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build --target oxken oxken_static oxkcalc
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cmake --install build --prefix "$work/staged" >/dev/null
+# The package must not depend on where it was installed.
+mv "$work/staged" "$work/prefix"
+prefix=$work/prefix
+cd "$work"
+
+cat >first.c <<'C'
+#include <stdio.h>
+#include <oxken.h>
+
+int main(void) {
+  xkz_rec a;
+  char buf[64];
+  __oxkz_init(&a);
+  __oxkz_set_str(&a, "340282366920938463463374607431768211455", 10); /* 2^128 - 1 */
+  __oxkz_add_ui(&a, &a, 1);
+  puts(__oxkz_get_str(buf, 16, &a));
+  __oxkz_clear(&a);
+  return 0;
+}
+C
+expected=100000000000000000000000000000000
+
+export PKG_CONFIG_PATH=$(dirname "$(find "$prefix" -name oxken.pc)")
+cc first.c $(pkg-config --cflags --libs oxken) -o first-shared
+[[ $(LD_LIBRARY_PATH=$(pkg-config --variable=libdir oxken) ./first-shared) == "$expected" ]]
+cc -static first.c $(pkg-config --cflags --libs --static oxken) -o first-static
+[[ $(./first-static) == "$expected" ]]
+echo "pkg-config: shared and static C programs run"
+
+for lang in C CXX; do
+  for kind in oxken oxken_static; do
+    dir=cmake-$lang-$kind
+    mkdir -p "$dir"
+    if [[ $lang == C ]]; then cp first.c "$dir/main.c"; main=main.c; else cp first.c "$dir/main.cpp"; main=main.cpp; fi
+    cat >"$dir/CMakeLists.txt" <<CM
+cmake_minimum_required(VERSION 3.20)
+project(consumer LANGUAGES $lang)
+find_package(Oxken REQUIRED)
+add_executable(first $main)
+target_link_libraries(first PRIVATE Oxken::$kind)
+CM
+    cmake -S "$dir" -B "$dir/build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+    cmake --build "$dir/build" >/dev/null
+    [[ $(LD_LIBRARY_PATH=$(pkg-config --variable=libdir oxken) "$dir/build/first") == "$expected" ]]
+    echo "find_package: $lang project with Oxken::$kind runs"
+  done
+done
+
+[[ $("$prefix/bin/oxkcalc" '(1 << 128) - 1') == 340282366920938463463374607431768211455 ]]
+echo "the installed oxkcalc finds its library"
+cd "$src"
