@@ -54,8 +54,10 @@ if(ARCHIVE)
     if(line MATCHES "^[0-9a-fA-F]+ [TDBR] ([^ ]+)$")
       # AddressSanitizer adds an __odr_asan.<name> marker beside every global:
       # the marker is judged by the name it marks.
+      # The 32-bit x86 compiler's __x86.get_pc_thunk.<register> helpers are
+      # hidden, one shared copy per link, and clash with nothing.
       string(REGEX REPLACE "^__odr_asan\\." "" name ${CMAKE_MATCH_1})
-      if(NOT name MATCHES "^(__oxk|_ZN3oxk|_ZNK3oxk)")
+      if(NOT name MATCHES "^(__oxk|_ZN3oxk|_ZNK3oxk|__x86\\.get_pc_thunk\\.)")
         list(APPEND foreign ${name})
       endif()
     endif()
