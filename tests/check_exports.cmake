@@ -52,8 +52,12 @@ if(ARCHIVE)
     # Code, data, bss and read-only data; weak and unique symbols (template
     # and inline instances) merge with equal copies and cannot clash.
     if(line MATCHES "^[0-9a-fA-F]+ [TDBR] ([^ ]+)$")
-      set(name ${CMAKE_MATCH_1})
-      if(NOT name MATCHES "^(__oxk|_ZN3oxk|_ZNK3oxk)")
+      # AddressSanitizer adds an __odr_asan.<name> marker beside every global:
+      # the marker is judged by the name it marks.
+      # The 32-bit x86 compiler's __x86.get_pc_thunk.<register> helpers are
+      # hidden, one shared copy per link, and clash with nothing.
+      string(REGEX REPLACE "^__odr_asan\\." "" name ${CMAKE_MATCH_1})
+      if(NOT name MATCHES "^(__oxk|_ZN3oxk|_ZNK3oxk|__x86\\.get_pc_thunk\\.)")
         list(APPEND foreign ${name})
       endif()
     endif()

@@ -10,6 +10,11 @@
 #                                        assembly: the 64-bit-word C++ bodies other 64-bit hosts run
 #   tools/build-and-test.sh --m32        32-bit x86 Release build in build-m32/ (portable kernels,
 #                                        GoogleTest built from source, no benchmarks)
+#   tools/build-and-test.sh --fuzz       every fuzz target for OXK_FUZZ_SECONDS (default 30) under the
+#                                        sanitizers, built with clang in build-fuzz/ (fuzz/run-all.sh)
+#   tools/build-and-test.sh --tsan       the threads test under ThreadSanitizer, in build-tsan/
+#   tools/build-and-test.sh --memcheck   the Release tests but the Slow ones under valgrind's memcheck,
+#                                        in build/ (tools/memcheck.sh)
 #   tools/build-and-test.sh --taint-portable
 #                                        only the secret-taint check under valgrind, on a Release
 #                                        build of the portable kernel bodies in build-taint-portable/
@@ -50,6 +55,20 @@ case "$mode" in
       -DOXK_BUILD_BENCH=OFF)
     select=()
     ;;
+  --fuzz)
+    tools/install-deps.sh --fuzz
+    exec fuzz/run-all.sh "${OXK_FUZZ_SECONDS:-30}" build-fuzz
+    ;;
+  --tsan)
+    tools/install-deps.sh
+    cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXK_TSAN=ON -DOXK_BUILD_BENCH=OFF
+    cmake --build build-tsan --target oxken_threads_tests
+    TSAN_OPTIONS=halt_on_error=1 exec build-tsan/tests/oxken_threads_tests
+    ;;
+  --memcheck)
+    tools/install-deps.sh
+    exec tools/memcheck.sh build
+    ;;
   --taint-portable)
     tools/install-deps.sh
     dir=build-taint-portable
@@ -58,7 +77,7 @@ case "$mode" in
     target=(--target oxken_powm_sec_taint)
     ;;
   *)
-    echo "usage: $0 [--sanitize | --sanitize-portable | --no-asm | --m32 | --taint-portable]" >&2
+    echo "usage: $0 [--sanitize | --sanitize-portable | --no-asm | --m32 | --taint-portable | --fuzz | --tsan | --memcheck]" >&2
     exit 2
     ;;
 esac

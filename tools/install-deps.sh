@@ -4,16 +4,19 @@
 #   tools/install-deps.sh          the native x86-64 build
 #   tools/install-deps.sh --m32    also the 32-bit x86 build: the multilib
 #                                  compiler and the GoogleTest sources
+#   tools/install-deps.sh --fuzz   also clang, for the fuzz targets
 set -euo pipefail
 
 m32=0
+extra=()
 case "${1:-}" in
   "") ;;
   --m32) m32=1 ;;
-  *) echo "usage: $0 [--m32]" >&2; exit 2 ;;
+  --fuzz) command -v clang++ >/dev/null || extra+=(clang) ;;
+  *) echo "usage: $0 [--m32 | --fuzz]" >&2; exit 2 ;;
 esac
 
-need=()
+need=("${extra[@]}")
 command -v cmake >/dev/null || need+=(cmake)
 command -v ninja >/dev/null || need+=(ninja-build)
 command -v g++ >/dev/null || need+=(g++)

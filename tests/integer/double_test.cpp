@@ -188,7 +188,9 @@ TEST_F(DoubleConversion, GetTruncatesToTheTopFiftyThreeBits) {
         uint64_t u = v.mag.empty() ? 0 : v.mag[0];
         if (v.mag.size() == 2) u |= uint64_t{v.mag[1]} << 32;
         double rt = static_cast<double>(u);
-        if (rt > 0 && static_cast<long double>(rt) > static_cast<long double>(u)) rt = std::nextafter(rt, 0.0);
+        // Rounded up past u: step back. Compared as integers, since long double
+        // is no wider than double under some emulators (valgrind).
+        if (rt >= 0x1p64 || static_cast<uint64_t>(rt) > u) rt = std::nextafter(rt, 0.0);
         ASSERT_EQ(std::fabs(d), rt) << u;
       }
       // Truncation: never above the value, and the next double up is above it.

@@ -88,6 +88,17 @@ inline ::testing::AssertionResult sound(const xkz_rec &z, bool owns_block = true
   return ::testing::AssertionSuccess();
 }
 
+// The text of z in the base, the library's string returned through the free
+// hook with its size.
+inline std::string text(const xkz_rec *z, int base = 16) {
+  char *s = __oxkz_get_str(nullptr, base, z);
+  std::string out = s;
+  void (*free_fn)(void *, size_t);
+  __oxk_get_memory_functions(nullptr, nullptr, &free_fn);
+  free_fn(s, out.size() + 1);
+  return out;
+}
+
 // An initialised record that clears itself.
 class Z {
  public:

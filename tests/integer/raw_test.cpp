@@ -4,6 +4,7 @@
 // magnitude's bytes arrive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -211,6 +212,8 @@ TEST_F(RawStreams, ShortStreamLeavesTheRecordExactlyAsItWas) {
       for (xk_size_t room : {xk_size_t{2}, static_cast<xk_size_t>(n + 5)}) {
         Z z(make_signed({0x11111111, 0x22222222}, true));
         z.reserve(room);
+        // The snapshot compares the whole block: give the spare limbs a value.
+        std::fill(z.get()->_xk_d + 2, z.get()->_xk_d + z.get()->_xk_alloc, 0x5A5A5A5Au);
         const Snapshot before(z.rec());
         Stream s(Bytes(raw.begin(), raw.begin() + static_cast<ptrdiff_t>(cut)));
         EXPECT_EQ(__oxkz_inp_raw(z.get(), s.get()), 0u);
