@@ -142,6 +142,10 @@ inline constexpr xk_size_t POWM_MUL_DISPATCH_CUTOFF = 41;  // powm: moduli below
 
 static_assert(REDC_N_CUTOFF <= REDC_N_WIDE_CUTOFF);
 
+// ---- Primality testing ----
+
+inline constexpr xk_size_t PREINV_MOD_1_CUTOFF = 23;  // probab_prime_p: n below 23 limbs is reduced modulo 3·5·...·29 by preinv_mod_1, from 23 by mod_1
+
 // clang-format on
 
 }  // namespace oxk

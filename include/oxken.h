@@ -791,6 +791,43 @@ OXK_API void __oxkz_powm(xkz_rec *r, const xkz_rec *b, const xkz_rec *e, const x
 OXK_API void __oxkz_powm_sec(xkz_rec *r, const xkz_rec *b, const xkz_rec *e, const xkz_rec *m);
 OXK_API void __oxkz_powm_ui(xkz_rec *r, const xkz_rec *b, xk_ulong_t e, const xkz_rec *m);
 
+/* ---- Primality testing and prime search ---- */
+
+/* 2 when |n| is certainly prime (|n| <= 1000000 is decided exactly), 1 when
+ * it is probably prime (it passed trial division, a Fermat test and reps
+ * Miller-Rabin rounds), 0 when it is composite. */
+OXK_API int __oxkz_probab_prime_p(const xkz_rec *n, int reps);
+/* 1 when n passes a Fermat test to base 210 and reps Miller-Rabin rounds,
+ * else 0. Defined for every odd n >= 5 (n below 11 is answered exactly). The
+ * bases come from a freshly initialised default random state on every call,
+ * so an answer depends on n and reps only. */
+OXK_API int __oxkz_millerrabin(const xkz_rec *n, int reps);
+/* p = the smallest probable prime above n (2 when n < 2); values below 2^32
+ * and the first prime above them are exact primes. */
+OXK_API void __oxkz_nextprime(xkz_rec *p, const xkz_rec *n);
+/* Looks for an odd prime up to 7951 dividing {tp, tn} (tn >= 1), starting at
+ * table row *where and giving up after about nprimes primes (the count is
+ * checked after each row); returns that prime's inverse modulo 2^32 (not the
+ * prime) and leaves its row in *where, or returns 0. */
+OXK_API xk_limb_t __oxkn_trialdiv(const xk_limb_t *tp, xk_size_t tn, xk_size_t nprimes, int *where);
+
+/* An incremental sieve of the primes below 2^32, in blocks of 1024 numbers:
+ * sieve byte i stands for base + 2i and is 1 when that number is composite
+ * (or beyond 2^32 - 1); byte 512 is a zero sentinel. root is the largest
+ * integer whose square does not exceed the top of the block, next the index
+ * of the next byte to examine. Caller-owned, no release needed. */
+typedef struct {
+  xk_ulong_t next;
+  xk_ulong_t base;
+  xk_ulong_t root;
+  unsigned char sieve[513];
+} oxk_primesieve_rec;
+
+OXK_API void __oxk_init_primesieve(oxk_primesieve_rec *ps);
+/* The next prime in increasing order: 2, 3, 5, 7, 11, ... up to 4294967291,
+ * the last prime below 2^32; every call after that returns 0. */
+OXK_API xk_ulong_t __oxk_nextprime(oxk_primesieve_rec *ps);
+
 #ifdef __cplusplus
 }
 #endif
