@@ -828,6 +828,38 @@ OXK_API void __oxk_init_primesieve(oxk_primesieve_rec *ps);
  * the last prime below 2^32; every call after that returns 0. */
 OXK_API xk_ulong_t __oxk_nextprime(oxk_primesieve_rec *ps);
 
+/* ---- Roots and perfect powers ---- */
+
+/* S = floor(sqrt(N)) into sp ((nn + 1)/2 limbs) and, when rp is not null,
+ * R = N - S^2 into rp (nn limbs; rp may be np); returns the size of R, 0
+ * exactly for a perfect square. N normalised; sp overlaps neither np nor rp. */
+OXK_API xk_size_t __oxkn_sqrtrem(xk_limb_t *sp, xk_limb_t *rp, const xk_limb_t *np, xk_size_t nn);
+
+/* r = floor(sqrt(u)); sqrtrem also rem = u - r^2. A negative u raises the
+ * square-root-of-negative error. */
+OXK_API void __oxkz_sqrt(xkz_rec *r, const xkz_rec *u);
+OXK_API void __oxkz_sqrtrem(xkz_rec *r, xkz_rec *rem, const xkz_rec *u);
+
+/* 1 when N (nn >= 1 limbs, normalised) or u is a perfect square, else 0;
+ * 0 is a square, negative integers are not. */
+OXK_API int __oxkn_perfect_square_p(const xk_limb_t *np, xk_size_t nn);
+OXK_API int __oxkz_perfect_square_p(const xkz_rec *u);
+
+/* b^e of the bn-limb b into rp, with tp a second buffer of the same size (room
+ * for the power); returns the size of the power. */
+OXK_API xk_size_t __oxkn_pow_1(xk_limb_t *rp, const xk_limb_t *bp, xk_size_t bn, xk_limb_t e, xk_limb_t *tp);
+/* floor(U^(1/k)) into rootp ((un - 1)/k + 1 limbs), k >= 2, U normalised, no
+ * overlap. With remp (un limbs), U - root^k goes there and its size is
+ * returned; with remp null the return value is non-zero exactly when U is
+ * not a perfect k-th power. */
+OXK_API xk_size_t __oxkn_rootrem(xk_limb_t *rootp, xk_limb_t *remp, const xk_limb_t *up, xk_size_t un, xk_limb_t k);
+
+/* r = trunc(u^(1/n)), with u's sign; returns non-zero when the root is exact.
+ * r may be null. rootrem also sets rem = |u| - |r|^n >= 0. Even roots of a
+ * negative u raise the square-root-of-negative error, n = 0 divides by zero. */
+OXK_API int __oxkz_root(xkz_rec *r, const xkz_rec *u, xk_ulong_t n);
+OXK_API void __oxkz_rootrem(xkz_rec *r, xkz_rec *rem, const xkz_rec *u, xk_ulong_t n);
+
 #ifdef __cplusplus
 }
 #endif

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "support/sequences.hpp"
+
 namespace ref {
 
 namespace {
@@ -62,6 +64,21 @@ Limbs mod(const Limbs &a, const Limbs &b) {
   Limbs q, r;
   divmod(q, r, a, b);
   return r;
+}
+
+Limbs root(const Limbs &a, uint32_t k) {
+  const Limbs n = normalised(a);
+  if (n.empty() || k == 1) return n;
+  if (bit_length(n) <= k) return Limbs{1};
+  Limbs x = shifted_left(Limbs{1}, (bit_length(n) + k - 1) / k);
+  const Limbs km1 = from_u64(k - 1), kk = from_u64(k);
+  for (;;) {
+    Limbs q, r, y;
+    divmod(q, r, n, power(x, k - 1));
+    divmod(y, r, add(mul(km1, x), q), kk);
+    if (cmp(y, x) >= 0) return x;
+    x = std::move(y);
+  }
 }
 
 Limbs gcd(Limbs a, Limbs b) {

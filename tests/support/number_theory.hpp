@@ -1,5 +1,5 @@
 // Reference number theory on whole numbers: shift-and-subtract division,
-// Euclid's GCD with cofactors, and the Kronecker symbol from its definition.
+// Newton's integer roots, Euclid's GCD with cofactors, and the Kronecker symbol from its definition.
 // Slow and obviously right; the GCD and symbol kernels are compared with it.
 #pragma once
 
@@ -34,6 +34,11 @@ int kronecker(int64_t a, int64_t b);
 // b^e mod m (m non-zero) by square-and-multiply, the exponent's bits from
 // the top, each step reduced by divmod.
 Limbs powm(const Limbs &b, const Limbs &e, const Limbs &m);
+
+// floor(a^(1/k)) for k >= 1 by the integer Newton iteration x' = ((k - 1)·x +
+// floor(a/x^(k-1)))/k from a power of two above the root, which decreases
+// until it reaches the root.
+Limbs root(const Limbs &a, uint32_t k);
 
 // Consecutive Fibonacci numbers (F(k + 1), F(k)) with F(k + 1) the largest of
 // at most n limbs: every quotient of Euclid's algorithm on them is 1.
