@@ -41,7 +41,9 @@ if(ARCHIVE)
     # Code, data, bss and read-only data; weak and unique symbols (template
     # and inline instances) merge with equal copies and cannot clash.
     if(line MATCHES "^[0-9a-fA-F]+ [TDBR] ([^ ]+)$")
-      set(name ${CMAKE_MATCH_1})
+      # AddressSanitizer adds an indicator "__odr_asan.<name>" for each
+      # global object; it stands for <name>, which is checked instead.
+      string(REGEX REPLACE "^__odr_asan\\." "" name "${CMAKE_MATCH_1}")
       if(NOT name MATCHES "^(__oxk|_ZN3oxk|_ZNK3oxk)")
         list(APPEND foreign ${name})
       endif()
