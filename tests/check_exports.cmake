@@ -44,7 +44,9 @@ if(ARCHIVE)
       # AddressSanitizer adds an indicator "__odr_asan.<name>" for each
       # global object; it stands for <name>, which is checked instead.
       string(REGEX REPLACE "^__odr_asan\\." "" name "${CMAKE_MATCH_1}")
-      if(NOT name MATCHES "^(__oxk|_ZN3oxk|_ZNK3oxk)")
+      # The 32-bit x86 compilers' position-independent-code helpers
+      # (__x86.get_pc_thunk.<reg>) are merged copies in every object.
+      if(NOT name MATCHES "^(__oxk|_ZN3oxk|_ZNK3oxk|__x86\\.get_pc_thunk\\.)")
         list(APPEND foreign ${name})
       endif()
     endif()
