@@ -12,13 +12,13 @@ extern "C" {
 // worth of primes beyond it are tried. tn >= 1.
 xk_limb_t __oxkn_trialdiv(const xk_limb_t *tp, xk_size_t tn, xk_size_t nprimes, int *where) {
   for (int i = *where; i < oxk::TRIALDIV_ROWS; ++i) {
-    const oxk::TrialdivRow &row = oxk_primes_ptab[i];
+    const oxk::TrialdivRow &row = oxk::oxk_primes_ptab[i];
     const xk_limb_t r = __oxkn_mod_1s_4p(tp, tn, row.product << row.cps[1], row.cps);
     const int first = oxk::row_first(row), count = oxk::row_count(row);
     for (int j = first; j < first + count; ++j) {
-      if (r * oxk_primes_dtab[j].inverse <= oxk_primes_dtab[j].limit) {
+      if (r * oxk::oxk_primes_dtab[j].inverse <= oxk::oxk_primes_dtab[j].limit) {
         *where = i;
-        return oxk_primes_dtab[j].inverse;
+        return oxk::oxk_primes_dtab[j].inverse;
       }
     }
     nprimes -= count;

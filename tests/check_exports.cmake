@@ -3,19 +3,8 @@
 # checks that every strong global symbol of the static archive is an __oxk
 # name or lives in the library's C++ namespace, so that linking the archive
 # cannot clash with a program's own names.
-file(READ ${HEADER} header_text)
-# Square brackets would group list elements: read an array declarator "name["
-# as "name(", which the function pattern matches.
-string(REPLACE "[" "(" header_text "${header_text}")
-string(REPLACE "]" ")" header_text "${header_text}")
-string(REGEX MATCHALL "__oxk[A-Za-z0-9_]*[ \t]*\\(|__oxk[A-Za-z0-9_]*[ \t]*;|\\(\\*__oxk[A-Za-z0-9_]*\\)" decls "${header_text}")
-set(declared)
-foreach(d IN LISTS decls)
-  string(REGEX MATCH "__oxk[A-Za-z0-9_]*" name "${d}")
-  list(APPEND declared ${name})
-endforeach()
-list(REMOVE_DUPLICATES declared)
-list(SORT declared)
+include(${CMAKE_CURRENT_LIST_DIR}/header_names.cmake)
+header_names(declared ${HEADER})
 
 execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE nm_out RESULT_VARIABLE nm_rc)
 if(NOT nm_rc EQUAL 0)

@@ -33,8 +33,8 @@ TEST(TrialdivTables, PrimesCarryTheirInverseAndLimit) {
   ASSERT_EQ(primes.size(), static_cast<size_t>(oxk::TRIALDIV_PRIMES));
   for (int i = 0; i < oxk::TRIALDIV_PRIMES; ++i) {
     const auto p = static_cast<xk_limb_t>(primes[i]);
-    EXPECT_EQ(p * oxk_primes_dtab[i].inverse, 1u) << p;
-    EXPECT_EQ(oxk_primes_dtab[i].limit, 0xFFFFFFFFu / p) << p;
+    EXPECT_EQ(p * oxk::oxk_primes_dtab[i].inverse, 1u) << p;
+    EXPECT_EQ(oxk::oxk_primes_dtab[i].limit, 0xFFFFFFFFu / p) << p;
   }
 }
 
@@ -46,7 +46,7 @@ TEST(TrialdivTables, RowsAreTheGreedyRunsWithTheirResidueConstants) {
   int next = 0;
   std::vector<int> counts, shift_one_rows;
   for (int i = 0; i < oxk::TRIALDIV_ROWS; ++i) {
-    const oxk::TrialdivRow &row = oxk_primes_ptab[i];
+    const oxk::TrialdivRow &row = oxk::oxk_primes_ptab[i];
     ASSERT_EQ(oxk::row_first(row), next) << "row " << i;
     const int count = oxk::row_count(row);
     uint64_t d = 1;
@@ -84,9 +84,9 @@ struct Expected {
 };
 Expected first_divisor(const Limbs &u, int where, int nprimes) {
   for (int i = where; i < oxk::TRIALDIV_ROWS; ++i) {
-    const oxk::TrialdivRow &row = oxk_primes_ptab[i];
+    const oxk::TrialdivRow &row = oxk::oxk_primes_ptab[i];
     for (int j = oxk::row_first(row); j < oxk::row_first(row) + oxk::row_count(row); ++j) {
-      if (ref::mod_1(u, static_cast<xk_limb_t>(table_primes()[j])) == 0) return {oxk_primes_dtab[j].inverse, i};
+      if (ref::mod_1(u, static_cast<xk_limb_t>(table_primes()[j])) == 0) return {oxk::oxk_primes_dtab[j].inverse, i};
     }
     nprimes -= oxk::row_count(row);
     if (nprimes <= 0) break;
@@ -117,7 +117,7 @@ TEST(Trialdiv, ExamplesGiveTheInverseAndTheRow) {
   // 7951 itself, in the last row; 7949·7951 is found at 7949, one row earlier.
   where = 0;
   const Limbs last = {7951u};
-  EXPECT_EQ(__oxkn_trialdiv(last.data(), 1, 1004, &where), oxk_primes_dtab[1003].inverse);
+  EXPECT_EQ(__oxkn_trialdiv(last.data(), 1, 1004, &where), oxk::oxk_primes_dtab[1003].inverse);
   EXPECT_EQ(where, 462);
   expect_trialdiv(ref::from_u64(7949ull * 7951), 0, 1004);
 }
