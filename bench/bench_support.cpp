@@ -18,6 +18,16 @@ std::vector<xk_limb_t> random_limbs(size_t n, uint64_t seed) {
   return v;
 }
 
+xkz_rec random_record(size_t n, uint64_t seed) {
+  xkz_rec z;
+  __oxkz_init2(&z, static_cast<xk_bitcount_t>(32 * n));
+  auto limbs = random_limbs(n, seed);
+  for (size_t i = 0; i < n; ++i) z._xk_d[i] = limbs[i];
+  z._xk_d[n - 1] |= 0x80000000u;
+  z._xk_size = static_cast<int>(n);
+  return z;
+}
+
 uint64_t cycles() {
 #if defined(__x86_64__) || defined(__i386__)
   return __rdtsc();

@@ -12,6 +12,9 @@
 namespace bench {
 
 std::vector<xk_limb_t> random_limbs(size_t n, uint64_t seed);
+// A positive record of n random limbs with the top bit set, so that the
+// value has exactly 32·n bits; the caller clears it.
+xkz_rec random_record(size_t n, uint64_t seed);
 
 // The processor's time-stamp counter, or 0 where there is none.
 uint64_t cycles();

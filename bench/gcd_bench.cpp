@@ -6,19 +6,9 @@
 
 namespace {
 
-xkz_rec make_record(size_t n, uint64_t seed) {
-  xkz_rec z;
-  __oxkz_init2(&z, static_cast<xk_bitcount_t>(32 * n));
-  auto limbs = bench::random_limbs(n, seed);
-  for (size_t i = 0; i < n; ++i) z._xk_d[i] = limbs[i];
-  z._xk_d[n - 1] |= 0x80000000u;
-  z._xk_size = static_cast<int>(n);
-  return z;
-}
-
 void oxkz_gcd(benchmark::State &state) {
   const auto n = static_cast<size_t>(state.range(0)) / 32;
-  xkz_rec u = make_record(n, 1), v = make_record(n, 2), g;
+  xkz_rec u = bench::random_record(n, 1), v = bench::random_record(n, 2), g;
   __oxkz_init2(&g, static_cast<xk_bitcount_t>(32 * n));
   uint64_t start = bench::cycles();
   for (auto _ : state) {
@@ -32,7 +22,7 @@ void oxkz_gcd(benchmark::State &state) {
 
 void oxkz_gcdext(benchmark::State &state) {
   const auto n = static_cast<size_t>(state.range(0)) / 32;
-  xkz_rec u = make_record(n, 1), v = make_record(n, 2), g, s, t;
+  xkz_rec u = bench::random_record(n, 1), v = bench::random_record(n, 2), g, s, t;
   __oxkz_inits(&g, &s, &t, static_cast<xkz_rec *>(nullptr));
   uint64_t start = bench::cycles();
   for (auto _ : state) {

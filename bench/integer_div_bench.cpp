@@ -22,18 +22,6 @@ double field_ns(int64_t bits) {
   }
 }
 
-// A positive record of n random limbs with the top bit set, so that the
-// value has exactly 32·n bits.
-xkz_rec make_record(size_t n, uint64_t seed) {
-  xkz_rec z;
-  __oxkz_init2(&z, static_cast<xk_bitcount_t>(32 * n));
-  auto limbs = bench::random_limbs(n, seed);
-  for (size_t i = 0; i < n; ++i) z._xk_d[i] = limbs[i];
-  z._xk_d[n - 1] |= 0x80000000u;
-  z._xk_size = static_cast<int>(n);
-  return z;
-}
-
 void report(benchmark::State &state, double limbs, uint64_t start, double total_ns) {
   bench::per_limb(state, limbs, start);
   const double ours = total_ns / static_cast<double>(state.iterations());
@@ -46,7 +34,7 @@ void report(benchmark::State &state, double limbs, uint64_t start, double total_
 // q, r = N / D, N of 2n bits, D of n bits; the destinations have room.
 void oxkz_tdiv_qr(benchmark::State &state) {
   const auto n = static_cast<size_t>(state.range(0) / 32);
-  xkz_rec num = make_record(2 * n, 11), den = make_record(n, 12), q = make_record(n + 1, 13), r = make_record(n, 14);
+  xkz_rec num = bench::random_record(2 * n, 11), den = bench::random_record(n, 12), q = bench::random_record(n + 1, 13), r = bench::random_record(n, 14);
   uint64_t start = bench::cycles();
   auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
