@@ -21,15 +21,10 @@ namespace {
 using kernel_test::Guarded;
 using ref::fibonacci_pair;
 using ref::Limbs;
+using ref::size_of;
+using ref::resized;
 
 constexpr xk_limb_t MAX = 0xFFFFFFFF;
-
-xk_size_t size_of(const Limbs &a) { return static_cast<xk_size_t>(a.size()); }
-
-Limbs resized(Limbs a, size_t n) {
-  a.resize(n, 0);
-  return a;
-}
 
 struct Result {
   Limbs g;

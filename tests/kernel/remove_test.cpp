@@ -19,8 +19,7 @@ namespace {
 using kernel_test::Guarded;
 using kernel_test::Scratch;
 using ref::Limbs;
-
-xk_size_t size_of(const Limbs &a) { return static_cast<xk_size_t>(a.size()); }
+using ref::size_of;
 
 Limbs power(const Limbs &v, unsigned k) {
   Limbs r{1};

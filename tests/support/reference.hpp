@@ -35,6 +35,13 @@ xk_bitcount_t popcount(const xk_limb_t *up, xk_size_t n);
 
 // Whole-number helpers on normalised vectors (no high zero limbs).
 Limbs normalised(Limbs a);
+// The limb count of a as the library's size type.
+inline xk_size_t size_of(const Limbs &a) { return static_cast<xk_size_t>(a.size()); }
+// a with high zero limbs added (or limbs dropped) to n limbs.
+inline Limbs resized(Limbs a, size_t n) {
+  a.resize(n, 0);
+  return a;
+}
 Limbs add(const Limbs &a, const Limbs &b);
 Limbs sub(const Limbs &a, const Limbs &b);  // requires a >= b
 Limbs mul(const Limbs &a, const Limbs &b);
