@@ -722,6 +722,23 @@ TEST(Terminal, CtrlCDiscardsTheLineAndCtrlDEnds) {
   EXPECT_EQ(o.out.find(shown("6")), std::string::npos) << o.out;
 }
 
+// A SIGINT that is not a key read by the editor (a Ctrl-C typed before the
+// editor has the terminal raises one) discards the line too, and the prompt
+// comes back at once.
+TEST(Terminal, SigintAtThePromptDiscardsTheLine) {
+  TempDir home;
+  Terminal t({}, home.path);
+  ASSERT_TRUE(ready(t));
+  t.type("1 + ");
+  ASSERT_TRUE(t.wait_for("1 + "));
+  t.interrupt();
+  ASSERT_TRUE(ready(t, "\r\n> "));
+  t.type("5" + enter);
+  ASSERT_TRUE(ready(t, shown("5") + "> "));
+  t.type(ctrl_d);
+  EXPECT_EQ(t.finish().status, 0);
+}
+
 // x = 2^1000000, then a product of 60 factors x: a computation of several
 // seconds made of short steps, which Ctrl-C stops between two of them.
 TEST(Terminal, CtrlCStopsALongComputationBetweenTwoSteps) {

@@ -165,6 +165,8 @@ Terminal::~Terminal() {
 
 void Terminal::type(const std::string& keys) { write_all(master_, keys); }
 
+void Terminal::interrupt() { kill(pid_, SIGINT); }
+
 std::size_t Terminal::read_some(int timeout_ms) {
   pollfd p = {master_, POLLIN, 0};
   if (poll(&p, 1, timeout_ms) <= 0) return 0;

@@ -36,6 +36,8 @@ class Terminal {
   Terminal& operator=(const Terminal&) = delete;
 
   void type(const std::string& keys);
+  // Sends SIGINT to the calculator, as kill -INT does.
+  void interrupt();
   // Reads until text shows after the end of the previous match; false when
   // it has not after the given seconds.
   bool wait_for(const std::string& text, double seconds = 20);

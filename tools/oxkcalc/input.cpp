@@ -2,7 +2,11 @@
 // handler interrupted (EINTR), the terminal having dropped what was typed.
 // The editing one reads Ctrl-C as a key: with the terminal's signal keys
 // off while it edits, a Ctrl-C typed between two of its reads is not lost;
-// Ctrl-Z, a key too then, suspends the program as the terminal would.
+// Ctrl-Z, a key too then, suspends the program as the terminal would. A
+// SIGINT that reaches it anyway (a Ctrl-C typed in the instant between the
+// prompt and the editor taking the terminal, or a kill -INT) ends the line
+// the same way: its character reader keeps SIGINT blocked except while it
+// waits, so the signal is seen whenever it came.
 #include "input.hpp"
 
 #include <cerrno>
@@ -11,8 +15,12 @@
 #include <unistd.h>
 
 #ifdef OXKCALC_LIBEDIT
+#include "interrupt.hpp"
+
 #include <csignal>
+#include <cwchar>
 #include <histedit.h>
+#include <sys/select.h>
 #endif
 
 namespace oxkcalc {
@@ -76,11 +84,12 @@ std::string history_path() {
 
 class EditReader : public LineReader {
  public:
-  explicit EditReader(std::FILE* in) : file_(history_path()) {
+  explicit EditReader(std::FILE* in) : file_(history_path()), fd_(fileno(in)) {
     el_ = el_init("oxkcalc", in, stdout, stderr);
     el_set(el_, EL_EDITOR, "emacs");
     el_set(el_, EL_PROMPT, &EditReader::prompt);
     el_set(el_, EL_CLIENTDATA, this);
+    el_set(el_, EL_GETCFN, &EditReader::read_char);
     el_set(el_, EL_SETTY, "-d", "-isig", nullptr);
     el_set(el_, EL_ADDFN, "oxkcalc-discard", "discard the line", &EditReader::discard);
     el_set(el_, EL_BIND, "^C", "oxkcalc-discard", nullptr);
@@ -100,19 +109,15 @@ class EditReader : public LineReader {
 
   Status read(std::string& line) override {
     int count = 0;
-    discarded_ = false;
+    discarded_ = signalled_ = false;
     const char* text = el_gets(el_, &count);
     if (discarded_) {
-      std::fputs("^C\n", stdout);  // as the terminal echoes it in the plain reader
+      // As the terminal echoes a Ctrl-C in the plain reader; it has echoed
+      // this one itself when it raised the signal.
+      std::fputs(signalled_ ? "\n" : "^C\n", stdout);
       return Status::Interrupted;
     }
-    if (!text) {
-      if (count < 0 && errno == EINTR) {
-        std::fputs("\n", stdout);
-        return Status::Interrupted;
-      }
-      return Status::End;
-    }
+    if (!text) return Status::End;
     line.assign(text, static_cast<std::size_t>(count));
     if (!line.empty() && line.back() == '\n') line.pop_back();
     return Status::Line;
@@ -124,6 +129,62 @@ class EditReader : public LineReader {
   }
 
  private:
+  static EditReader& of(EditLine* el) {
+    void* self = nullptr;
+    el_get(el, EL_CLIENTDATA, &self);
+    return *static_cast<EditReader*>(self);
+  }
+
+  // One character for the editor, decoded from the bytes of standard input;
+  // a SIGINT before or during the wait is read as the Ctrl-C key. The signal
+  // is unblocked only inside pselect, which waits and unblocks atomically,
+  // so none arrives unseen between the check and the wait.
+  static int read_char(EditLine* el, wchar_t* out) {
+    EditReader& self = of(el);
+    sigset_t sigint, waiting;
+    sigemptyset(&sigint);
+    sigaddset(&sigint, SIGINT);
+    sigset_t old;
+    sigprocmask(SIG_BLOCK, &sigint, &old);
+    waiting = old;
+    sigdelset(&waiting, SIGINT);
+    int result;
+    for (;;) {
+      if (interrupt::requested()) {
+        self.signalled_ = true;
+        *out = L'\x03';
+        result = 1;
+        break;
+      }
+      fd_set readable;
+      FD_ZERO(&readable);
+      FD_SET(self.fd_, &readable);
+      if (pselect(self.fd_ + 1, &readable, nullptr, nullptr, nullptr, &waiting) < 0) {
+        if (errno == EINTR) continue;
+        result = -1;
+        break;
+      }
+      char byte;
+      ssize_t n = ::read(self.fd_, &byte, 1);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        result = n == 0 ? 0 : -1;
+        break;
+      }
+      std::size_t used = std::mbrtowc(out, &byte, 1, &self.shift_);
+      if (used == static_cast<std::size_t>(-2)) continue;  // a character goes on
+      if (used == static_cast<std::size_t>(-1)) {
+        // Not a character here: the byte as it is, for the parser to report.
+        self.shift_ = std::mbstate_t{};
+        *out = static_cast<unsigned char>(byte);
+      }
+      result = 1;
+      break;
+    }
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    return result;
+  }
+
   static char* prompt(EditLine*) {
     static char text[] = "> ";
     return text;
@@ -131,9 +192,7 @@ class EditReader : public LineReader {
 
   // Ctrl-C: ends the line as Enter would, and marks it to be dropped.
   static unsigned char discard(EditLine* el, int) {
-    void* self = nullptr;
-    el_get(el, EL_CLIENTDATA, &self);
-    static_cast<EditReader*>(self)->discarded_ = true;
+    of(el).discarded_ = true;
     return CC_NEWLINE;
   }
 
@@ -147,10 +206,13 @@ class EditReader : public LineReader {
   }
 
   std::string file_;
+  int fd_;
   EditLine* el_;
   History* history_;
   HistEvent event_;
+  std::mbstate_t shift_{};
   bool discarded_ = false;
+  bool signalled_ = false;  // the discarding Ctrl-C came as SIGINT
 };
 #endif
 

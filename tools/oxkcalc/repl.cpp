@@ -106,8 +106,10 @@ int Session::run_stream(std::FILE* in) {
   std::string line;
   bool failed = false;
   for (unsigned long number = 1;; ++number) {
+    // A Ctrl-C after the last line's computation was for it, and one before
+    // this line was entered belonged to the prompt.
+    interrupt::clear();
     LineReader::Status status = reader->read(line);
-    // A Ctrl-C before the line was entered belonged to the prompt.
     interrupt::clear();
     if (status == LineReader::Status::End) break;
     if (status == LineReader::Status::Interrupted) continue;
