@@ -22,6 +22,7 @@
 // R mod 2^b or 2^b - (R mod 2^b). Both iterations start in a 64-bit word
 // and continue on limbs (low-half powers and products) past 64 bits.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <numeric>
@@ -32,6 +33,7 @@
 #include "kernel/div_1.hpp"
 #include "kernel/remove.hpp"
 #include "kernel/roots.hpp"
+#include "kernel/trialdiv_tab.hpp"
 
 namespace {
 
@@ -93,6 +95,40 @@ bool pow_equals(const xk_limb_t *np, xk_size_t nn, uint64_t f, xk_limb_t n_mod, 
   return pn == nn && __oxkn_cmp(pp, np, nn) == 0;
 }
 
+// The power-residue filters of the small odd exponents: for a prime q = 1
+// mod k not dividing M, a k-th power M has M^((q-1)/k) = 1 mod q, which a
+// random M meets with probability 1/k. Each filter takes the primes q = 1
+// mod k from 7 upward whose product d stays below 2^32, so that one pass
+// over M (its residue modulo d) serves them all: for k = 3 six primes (a
+// random M passes one time in 729), for k = 97 three (389, 971, 1553).
+constexpr xk_limb_t FILTERED_EXPONENT_BOUND = 100;
+
+struct PowerResidueFilter {
+  xk_limb_t k;
+  xk_limb_t d;  // the product of the primes q
+  int count;
+  xk_limb_t q[12];
+};
+
+constexpr auto make_power_residue_filters() {
+  std::array<PowerResidueFilter, 24> filters{};  // the odd primes below 100
+  std::size_t n = 0;
+  for (xk_limb_t k : oxk::trialdiv_primes) {
+    if (k >= FILTERED_EXPONENT_BOUND) break;
+    PowerResidueFilter f{k, 1, 0, {}};
+    for (xk_limb_t q : oxk::trialdiv_primes)
+      if (q % k == 1 && uint64_t{f.d} * q <= 0xFFFFFFFFu && f.count < 12) {
+        f.d *= q;
+        f.q[f.count++] = q;
+      }
+    filters[n++] = f;
+  }
+  return n == filters.size() ? filters : throw "not every odd prime below the bound";
+}
+
+constexpr auto power_residue_filters = make_power_residue_filters();
+static_assert(power_residue_filters[0].count == 6 && power_residue_filters[23].count == 3);
+
 // What the candidate tests share: M (odd, of nn limbs and f bits), Y = 1/M
 // to (f + 5)/2 bits, and M's residue modulo CHECK_PRIME.
 struct Candidate {
@@ -124,6 +160,20 @@ uint64_t inverse_word(const Candidate &m) {
   const uint64_t low = m.np[0] | (m.nn > 1 ? uint64_t{m.np[1]} << 32 : 0);
   uint64_t inv = oxk::binvert_limb(m.np[0]);
   return inv * (2 - low * inv);
+}
+
+// False when M is certainly no k-th power, for an odd prime k below
+// FILTERED_EXPONENT_BOUND.
+bool power_residues_pass(const Candidate &m, xk_limb_t k) {
+  for (const PowerResidueFilter &f : power_residue_filters) {
+    if (f.k != k) continue;
+    const xk_limb_t r = __oxkn_mod_1(m.np, m.nn, f.d);
+    for (int i = 0; i < f.count; ++i) {
+      const xk_limb_t rq = r % f.q[i];
+      if (rq != 0 && powmod_limb(rq, (f.q[i] - 1) / k, f.q[i]) != 1) return false;
+    }
+  }
+  return true;
 }
 
 // M = x^2? A square passes the residue filters and is 1 modulo 8. The root
@@ -163,9 +213,12 @@ bool is_square(const Candidate &m) {
   return pow_equals(m.np, m.nn, m.f, m.n_mod, rp, oxk::normalised_size(rp, xn), 2);
 }
 
-// M = x^k for an odd prime k? The root of Y·R^k = 1 runs in a word up to 64
-// bits (six doublings from 1), then on limbs up to the b bits of a k-th root.
+// M = x^k for an odd prime k? Below FILTERED_EXPONENT_BOUND, M must pass the
+// power-residue filter of k first. The root of Y·R^k = 1 runs in a word up
+// to 64 bits (six doublings from 1), then on limbs up to the b bits of a
+// k-th root.
 bool is_odd_power(const Candidate &m, xk_limb_t k) {
+  if (k < FILTERED_EXPONENT_BOUND && !power_residues_pass(m, k)) return false;
   const uint64_t b = (m.f - 1) / k + 1;
   uint64_t chain[40];
   const int steps = precision_chain(b, 64, chain, [](uint64_t t) { return (t + 1) / 2; });

@@ -1,8 +1,8 @@
 // The perfect-power test against the test support's root-and-power check and
 // against values whose factorisation is known: every value below 2^18 of
 // either sign, powers x^k of many shapes (small primes, roots free of the
-// trial primes, which only the 2-adic roots can find, prime exponents at the
-// edge of the range tried), their neighbours, mixed exponents whose common
+// trial primes, which only the 2-adic roots can find, every small odd prime
+// exponent, prime exponents at the edge of the range tried), their neighbours, mixed exponents whose common
 // divisor decides, every trial level and the adversarial limb patterns.
 //
 // Neighbours: x^k ± 1 for x, k >= 2 is never a perfect power except 8 and 9,
@@ -162,6 +162,24 @@ TEST(PerfectPower, SquaresOfLargePrimeProducts) {
   }
 }
 
+// Every odd prime exponent up to 103 (the small ones pass a power-residue
+// filter before their root is taken) on a root free of the trial primes, the
+// same powers times a further prime, which the filters mostly reject, and
+// times the root, a square.
+TEST(PerfectPower, EveryOddPrimeExponentUpToOneHundredAndThree) {
+  const std::vector<xk_limb_t> primes = large_primes(609, 3);
+  const Limbs x = ref::mul(Limbs{primes[0]}, Limbs{primes[1]});
+  for (uint32_t k = 3; k <= 103; k += 2) {
+    if (!ref::is_prime_word(k)) continue;
+    SCOPED_TRACE(k);
+    const Limbs p = ref::power(x, k);
+    EXPECT_EQ(perfect_power_p(p), 1);
+    EXPECT_EQ(perfect_power_p(p, true), 1);
+    EXPECT_EQ(perfect_power_p(ref::mul(p, Limbs{primes[2]})), 0);
+    EXPECT_EQ(perfect_power_p(ref::mul(p, x)), 1);  // x^(k+1), k + 1 even
+  }
+}
+
 // 2^a·3^b·557^c·P^d with P a prime above the trial primes: a perfect power
 // exactly when the exponents share a divisor above 1 (an odd one for the
 // negation).
@@ -270,6 +288,12 @@ TEST(PerfectPowerSlow, LargePowersAndNonPowers) {
     EXPECT_EQ(perfect_power_p(p), 1);
     EXPECT_EQ(perfect_power_p(ref::add(p, Limbs{2})), 0);
   }
+  // A non-power and a power (3001 is prime) free of the trial primes, of
+  // about 3000 limbs: every prime exponent up to the bound is tried.
+  const std::vector<xk_limb_t> primes = large_primes(610, 2);
+  const Limbs q3000 = ref::power(Limbs{primes[0]}, 3000);
+  EXPECT_EQ(perfect_power_p(ref::mul(q3000, Limbs{primes[1]})), 0);
+  EXPECT_EQ(perfect_power_p(ref::mul(q3000, Limbs{primes[0]})), 1);
   // A random value of 20000 limbs (from its fixed seed) is no power: every
   // prime exponent up to the bound is tried and rejected.
   Limbs r = ops.uniform(20000);
