@@ -127,7 +127,8 @@ constexpr auto make_power_residue_filters() {
 }
 
 constexpr auto power_residue_filters = make_power_residue_filters();
-static_assert(power_residue_filters[0].count == 6 && power_residue_filters[23].count == 3);
+static_assert(power_residue_filters[0].count == 6 && power_residue_filters[23].count == 3 &&
+              power_residue_filters[23].q[2] == 1553);
 
 // What the candidate tests share: M (odd, of nn limbs and f bits), Y = 1/M
 // to (f + 5)/2 bits, and M's residue modulo CHECK_PRIME.
