@@ -6,8 +6,8 @@
 // candidate root x (two, ±x, for k = 2) is found as the 2-adic k-th root of M
 // to the bits a root can have, and compared with M: by size and by the
 // residue modulo a word-sized prime first, by its whole power only when it
-// passes. Squares must pass the perfect-square test's residue filters before
-// any root is taken.
+// passes. Squares must pass the perfect-square test's residue filters, and
+// the odd k below 100 power-residue filters, before any root is taken.
 //
 // The 2-adic roots. Let Y = 1/M mod 2^t (M is odd). For an odd k, x -> x^k
 // permutes the odd residues modulo 2^t, so the root is unique; Newton's
