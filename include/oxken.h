@@ -845,6 +845,12 @@ OXK_API void __oxkz_sqrtrem(xkz_rec *r, xkz_rec *rem, const xkz_rec *u);
 OXK_API int __oxkn_perfect_square_p(const xk_limb_t *np, xk_size_t nn);
 OXK_API int __oxkz_perfect_square_p(const xkz_rec *u);
 
+/* 1 when N or u is a perfect power x^k with k >= 2, else 0; for the limb
+ * vector a negative nn stands for -N (|nn| limbs, normalised). 0, 1 and -1
+ * are perfect powers; a negative value is one only for an odd k. */
+OXK_API int __oxkn_perfect_power_p(const xk_limb_t *np, xk_size_t nn);
+OXK_API int __oxkz_perfect_power_p(const xkz_rec *u);
+
 /* b^e of the bn-limb b into rp, with tp a second buffer of the same size (room
  * for the power); returns the size of the power. */
 OXK_API xk_size_t __oxkn_pow_1(xk_limb_t *rp, const xk_limb_t *bp, xk_size_t bn, xk_limb_t e, xk_limb_t *tp);

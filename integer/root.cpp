@@ -1,7 +1,8 @@
 // Integer k-th roots: r = trunc(u^(1/n)) with u's sign, and for rootrem rem =
 // |u| - |r|^n. A root or remainder over u's own limbs is formed in scratch
 // and copied back; other destinations grow to the root's exact size
-// ((|u| - 1)/n + 1 limbs) and to |u| limbs for the remainder.
+// ((|u| - 1)/n + 1 limbs) and to |u| limbs for the remainder. The
+// perfect-power test takes u's signed size as it is.
 #include "core/record.hpp"
 #include "core/scratch.hpp"
 
@@ -66,3 +67,5 @@ void __oxkz_rootrem(xkz_rec *r, xkz_rec *rem, const xkz_rec *u, xk_ulong_t n) {
 }
 
 }  // extern "C"
+
+extern "C" int __oxkz_perfect_power_p(const xkz_rec *u) { return __oxkn_perfect_power_p(u->_xk_d, u->_xk_size); }

@@ -17,15 +17,20 @@ const SquareResidueFilter square_residue_filters[4] = {
     {7, 0xDB6DB7, 0x69},
 };
 
+bool square_residues_pass(const xk_limb_t *np, xk_size_t nn) {
+  const xk_limb_t low = np[0] & 0xFF;
+  if (((sq_res_0x100[low / 32] >> (low % 32)) & 1) == 0) return false;
+  xk_limb_t r = __oxkn_mod_34lsub1(np, nn);
+  r = (r >> 24) + (r & 0xFFFFFF);  // still congruent to N modulo 2^24 - 1
+  for (const SquareResidueFilter &f : square_residue_filters)
+    if (((f.mask >> residue_class(f, r)) & 1) == 0) return false;
+  return true;
+}
+
 }  // namespace oxk
 
 extern "C" int __oxkn_perfect_square_p(const xk_limb_t *np, xk_size_t nn) {
-  const xk_limb_t low = np[0] & 0xFF;
-  if (((oxk::sq_res_0x100[low / 32] >> (low % 32)) & 1) == 0) return 0;
-  xk_limb_t r = __oxkn_mod_34lsub1(np, nn);
-  r = (r >> 24) + (r & 0xFFFFFF);  // still congruent to N modulo 2^24 - 1
-  for (const oxk::SquareResidueFilter &f : oxk::square_residue_filters)
-    if (((f.mask >> oxk::residue_class(f, r)) & 1) == 0) return 0;
+  if (!oxk::square_residues_pass(np, nn)) return 0;
   oxk::TmpMarker marker;
   xk_limb_t *sp = OXK_TMP_LIMBS(marker, (nn + 1) / 2);
   return __oxkn_sqrtrem(sp, nullptr, np, nn) == 0;

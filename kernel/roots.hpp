@@ -1,5 +1,5 @@
 // Tables and helpers of the root units (kernel/sqrtrem.cpp,
-// kernel/perfect_square_p.cpp, kernel/rootrem.cpp).
+// kernel/perfect_square_p.cpp, kernel/rootrem.cpp, kernel/perfpow.cpp).
 #pragma once
 
 #include <cstdint>
@@ -30,6 +30,11 @@ OXK_HIDDEN extern const SquareResidueFilter square_residue_filters[4];
 constexpr xk_limb_t residue_class(const SquareResidueFilter &f, xk_limb_t r) {
   return static_cast<xk_limb_t>((static_cast<uint64_t>((r * f.inv) & 0x1FFFFFF) * f.d) >> 25);
 }
+
+// The perfect-square test's filters: the low byte modulo 256, then the
+// residues modulo 45, 17, 13 and 7 from one pass over the limbs. False when
+// the normalised N (nn >= 1) is certainly no square.
+OXK_HIDDEN bool square_residues_pass(const xk_limb_t *np, xk_size_t nn);
 
 // The k-th root's precision schedule: b_0 = rbits - 1, then b_(i+1) =
 // min(floor((b_i + lk + 1)/2), b_i - 1) down to 0, with lk = ceil(log2 k) (at

@@ -1,8 +1,8 @@
 // Integer square and k-th roots against Newton's integer iteration: sizes
 // from one limb up, results into small records (a fresh block) and large
 // ones, every aliasing of root, remainder and operand, negative operands with
-// odd k, zero, exact roots, and the errors of negative operands under even
-// roots and of the zeroth root.
+// odd k, zero, exact roots, the perfect-power test by sign, and the errors
+// of negative operands under even roots and of the zeroth root.
 #include <csignal>
 #include <cstdint>
 #include <vector>
@@ -168,6 +168,36 @@ TEST_F(IntegerRootTest, LargePerfectPowersAreExact) {
     Z above(make_signed(ref::add(pw.mag, Limbs{1}), false)), below(make_signed(ref::sub(pw.mag, Limbs{1}), false));
     EXPECT_EQ(__oxkz_root(r.get(), above.get(), k), 0);
     EXPECT_EQ(__oxkz_root(r.get(), below.get(), k), 0);
+  }
+}
+
+// The perfect-power test on records reads the sign from the size: -x^k is a
+// power for odd k only.
+TEST_F(IntegerRootTest, PerfectPowersBySign) {
+  ref::Operands ops(304);
+  Limbs x = ops.uniform(7);
+  x.back() |= 1;
+  x[0] |= 1;
+  struct Case {
+    Signed u;
+    int want;
+  };
+  const Case cases[] = {
+      {Signed{}, 1},
+      {itest::from_word(1), 1},
+      {itest::from_slong(-1), 1},
+      {itest::from_slong(-8), 1},
+      {itest::from_slong(-4), 0},
+      {itest::from_word(0xFFFFFFFF), 0},
+      {make_signed(ref::power(x, 5), true), 1},
+      {make_signed(ref::power(x, 4), true), 0},
+      {make_signed(ref::power(x, 4), false), 1},
+      {make_signed(ref::add(ref::power(x, 3), Limbs{1}), false), 0},
+  };
+  for (const Case &c : cases) {
+    Z u(c.u);
+    EXPECT_EQ(__oxkz_perfect_power_p(u.get()), c.want) << show(c.u);
+    EXPECT_TRUE(equals(u, c.u));
   }
 }
 

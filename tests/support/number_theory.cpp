@@ -81,6 +81,14 @@ Limbs root(const Limbs &a, uint32_t k) {
   }
 }
 
+bool perfect_power(bool negative, const Limbs &a) {
+  const Limbs n = normalised(a);
+  if (n.empty() || n == Limbs{1}) return true;
+  for (uint32_t k = 2; k <= bit_length(n); ++k)
+    if ((!negative || k % 2 == 1) && power(root(n, k), k) == n) return true;
+  return false;
+}
+
 Limbs gcd(Limbs a, Limbs b) {
   a = normalised(a);
   b = normalised(b);

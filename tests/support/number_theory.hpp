@@ -40,6 +40,11 @@ Limbs powm(const Limbs &b, const Limbs &e, const Limbs &m);
 // until it reaches the root.
 Limbs root(const Limbs &a, uint32_t k);
 
+// Whether a, or -a when negative, is x^k for some k >= 2: 0, 1 and -1 are;
+// otherwise each k from 2 to the bit length of a (odd k only for -a) is
+// tried by raising the integer k-th root to the k-th power.
+bool perfect_power(bool negative, const Limbs &a);
+
 // Consecutive Fibonacci numbers (F(k + 1), F(k)) with F(k + 1) the largest of
 // at most n limbs: every quotient of Euclid's algorithm on them is 1.
 std::pair<Limbs, Limbs> fibonacci_pair(size_t n);

@@ -71,7 +71,7 @@ Value Evaluator::call(const Node& n) {
   std::vector<Value> args;
   args.reserve(n.kids.size());
   for (const auto& k : n.kids) args.push_back(eval(*k));
-  return b->fn(Call{args, n.column, random_});
+  return b->fn(Call{args, n.column, random_, exact_division_});
 }
 
 std::optional<Hint> xor_hint(const Node& n) {

@@ -179,6 +179,69 @@ Value fn_kronecker(const Call& c) {
   return symbol(__oxkz_jacobi(c.integer(0).get(), c.integer(1).get()));
 }
 
+// The k-th root of an integer or a fraction. In --mode=int the root of an
+// integer is truncated toward zero, as '/' truncates; otherwise it must be
+// exact, and a fraction's root is exact when its numerator and denominator
+// (coprime) both are k-th powers. An even root of a negative number is an
+// error here, before the library would raise one.
+Value root_of(const Call& c, xk_ulong_t k, const char* irrational) {
+  const Value& x = c.number(0);
+  const auto* q = std::get_if<Rational>(&x);
+  const bool negative = q ? q->num()->_xk_size < 0 : std::get<Integer>(x).sign() < 0;
+  if (negative && k % 2 == 0)
+    throw CalcError(c.column, k == 2 ? "square root of a negative number"
+                                     : "even root of a negative number");
+  if (q) {
+    Rational r;
+    if (!__oxkz_root(r.num(), q->num(), k) || !__oxkz_root(&r.get()->_xk_den, q->den(), k))
+      throw CalcError(c.column, irrational);
+    return simplest(std::move(r));
+  }
+  Integer r;
+  if (!__oxkz_root(r.get(), std::get<Integer>(x).get(), k) && c.exact_division)
+    throw CalcError(c.column, irrational);
+  return r;
+}
+
+Value fn_sqrt(const Call& c) {
+  return root_of(c, 2, "sqrt(x) is irrational; isqrt(x) gives its integer part");
+}
+
+// root(a, k) for a word k >= 1.
+Value fn_root(const Call& c) {
+  const Integer& k = c.integer(1);
+  if (k.sign() <= 0 || k.limbs() > 1)
+    throw CalcError(c.column, "root(a, k) needs 1 <= k < 2**32");
+  return root_of(c, __oxkz_get_ui(k.get()),
+                 "root(a, k) is irrational; in --mode=int the root of an integer is truncated");
+}
+
+// floor(sqrt(x)) of an integer x >= 0, in any mode.
+Value fn_isqrt(const Call& c) {
+  const Integer& x = c.integer(0);
+  if (x.sign() < 0) throw CalcError(c.column, "square root of a negative number");
+  Integer r;
+  __oxkz_sqrt(r.get(), x.get());
+  return r;
+}
+
+// 1 for a prime, 0 otherwise (negative numbers, 0 and 1 included). Up to
+// 10^6 the answer is exact; above, a prime always gets 1 and a composite
+// passes the 30 Miller-Rabin rounds with probability below 4^-30.
+Value fn_isprime(const Call& c) {
+  const Integer& n = c.integer(0);
+  return from_u64(n.sign() > 0 && __oxkz_probab_prime_p(n.get(), 30) != 0 ? 1 : 0);
+}
+
+// The least prime above n (2 for n < 2), probable beyond 2^32 as isprime's.
+Value fn_nextprime(const Call& c) {
+  const Integer& n = c.integer(0);
+  check_limbs(n.limbs() + 1, c.column);
+  Integer r;
+  __oxkz_nextprime(r.get(), n.get());
+  return r;
+}
+
 // Uniform in [0, n).
 Value fn_random(const Call& c) {
   const Integer& n = c.integer(0);
@@ -198,16 +261,21 @@ constexpr Builtin builtins[] = {
     {"gcdext", 2, 2, fn_gcdext},
     {"int", 1, 1, fn_int},
     {"invert", 2, 2, fn_invert},
+    {"isprime", 1, 1, fn_isprime},
+    {"isqrt", 1, 1, fn_isqrt},
     {"jacobi", 2, 2, fn_jacobi},
     {"kronecker", 2, 2, fn_kronecker},
     {"lcm", 1, any_count, fn_gcd_lcm<true>},
     {"lucas", 1, 1, fn_lucas},
     {"max", 1, any_count, fn_extreme<1>},
     {"min", 1, any_count, fn_extreme<-1>},
+    {"nextprime", 1, 1, fn_nextprime},
     {"popcount", 1, 1, fn_popcount},
     {"pow", 2, 3, fn_pow},
     {"random", 1, 1, fn_random},
     {"rat", 1, 2, fn_rat},
+    {"root", 2, 2, fn_root},
+    {"sqrt", 1, 1, fn_sqrt},
 };
 
 std::string count_text(std::size_t n, const char* noun) {

@@ -27,11 +27,13 @@ class RandomState {
 };
 
 // What a function sees: its argument values, the column of the call for
-// its errors, and the session's random state.
+// its errors, the session's random state, and whether '/' is exact
+// (--mode=rat), which roots follow.
 struct Call {
   const std::vector<Value>& args;
   int column;
   RandomState& random;
+  bool exact_division;
   // Argument i as an integer, or as an integer or fraction; else an error.
   const Integer& integer(std::size_t i) const;
   const Value& number(std::size_t i) const;
