@@ -860,6 +860,33 @@ OXK_API xk_size_t __oxkn_rootrem(xk_limb_t *rootp, xk_limb_t *remp, const xk_lim
 OXK_API int __oxkz_root(xkz_rec *r, const xkz_rec *u, xk_ulong_t n);
 OXK_API void __oxkz_rootrem(xkz_rec *r, xkz_rec *rem, const xkz_rec *u, xk_ulong_t n);
 
+/* ---- Floats ---- */
+
+/* A float's precision p is in limbs; its block holds p + 1 limbs. From a
+ * precision in bits, p = ceil(max(53, bits) / 32) + 1; a p whose block would
+ * exceed the record limit ends the process with the record-overflow message.
+ * Precisions are reported in bits as 32 * (p - 1). */
+OXK_API void __oxkf_init(xkf_rec *f);
+OXK_API void __oxkf_init2(xkf_rec *f, xk_bitcount_t bits);
+OXK_API void __oxkf_inits(xkf_rec *f, ...);
+OXK_API void __oxkf_clear(xkf_rec *f);
+OXK_API void __oxkf_clears(xkf_rec *f, ...);
+OXK_API void __oxkf_set_default_prec(xk_bitcount_t bits);
+OXK_API xk_bitcount_t __oxkf_get_default_prec(void);
+OXK_API xk_bitcount_t __oxkf_get_prec(const xkf_rec *f);
+OXK_API void __oxkf_set_prec(xkf_rec *f, xk_bitcount_t bits);
+/* Stores the precision only; the caller restores the old one before clearing. */
+OXK_API void __oxkf_set_prec_raw(xkf_rec *f, xk_bitcount_t bits);
+OXK_API size_t __oxkf_size(const xkf_rec *f);
+OXK_API void __oxkf_swap(xkf_rec *f, xkf_rec *g);
+
+OXK_API void __oxkf_set(xkf_rec *r, const xkf_rec *u);
+OXK_API void __oxkf_set_ui(xkf_rec *r, xk_ulong_t v);
+OXK_API void __oxkf_set_si(xkf_rec *r, xk_slong_t v);
+OXK_API void __oxkf_init_set(xkf_rec *r, const xkf_rec *u);
+OXK_API void __oxkf_init_set_ui(xkf_rec *r, xk_ulong_t v);
+OXK_API void __oxkf_init_set_si(xkf_rec *r, xk_slong_t v);
+
 #ifdef __cplusplus
 }
 #endif

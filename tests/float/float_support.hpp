@@ -1,0 +1,173 @@
+// Shared pieces of the float tests: exact reference floats (a signed limb
+// magnitude times a power of B, never rounded), the grid truncations the
+// float operations promise, a record wrapper of a chosen precision in limbs,
+// and the check that a record is sound and holds a given value.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "oxken.h"
+#include "support/counting_allocator.hpp"
+#include "support/operands.hpp"
+#include "support/reference.hpp"
+
+namespace ftest {
+
+using ref::Limbs;
+
+// The exact value ±mag · B^low. Canonical (as built by make_rf) when mag
+// has neither high nor low zero limbs; zero is an empty mag with low 0.
+struct RF {
+  bool negative = false;
+  Limbs mag;
+  int64_t low = 0;
+  bool operator==(const RF &) const = default;
+  // The exponent in limbs: the top limb has weight B^(exp - 1).
+  int64_t exp() const { return low + static_cast<int64_t>(mag.size()); }
+  bool zero() const { return mag.empty(); }
+};
+
+inline RF make_rf(Limbs mag, int64_t low, bool negative = false) {
+  mag = ref::normalised(std::move(mag));
+  size_t skip = 0;
+  while (skip < mag.size() && mag[skip] == 0) ++skip;
+  mag.erase(mag.begin(), mag.begin() + static_cast<std::ptrdiff_t>(skip));
+  if (mag.empty()) return RF{};
+  return RF{negative, std::move(mag), low + static_cast<int64_t>(skip)};
+}
+
+inline RF word(xk_ulong_t v, bool negative = false) { return make_rf(Limbs{v}, 0, negative); }
+inline RF negated(RF a) {
+  a.negative = !a.negative && !a.zero();
+  return a;
+}
+inline RF absolute(RF a) {
+  a.negative = false;
+  return a;
+}
+
+inline std::string show(const RF &a) {
+  return (a.negative ? "-" : "") + ref::hex(a.mag) + " * B^" + std::to_string(a.low);
+}
+inline void PrintTo(const RF &a, std::ostream *os) { *os << show(a); }
+
+// The limb of a at position pos (weight B^pos), zero outside its mantissa.
+inline xk_limb_t digit(const RF &a, int64_t pos) {
+  const int64_t i = pos - a.low;
+  return i >= 0 && i < static_cast<int64_t>(a.mag.size()) ? a.mag[static_cast<size_t>(i)] : 0;
+}
+
+// The magnitude of a as an integer in units of B^g (g <= a.low).
+inline Limbs scaled(const RF &a, int64_t g) {
+  Limbs m(static_cast<size_t>(a.low - g), 0);
+  m.insert(m.end(), a.mag.begin(), a.mag.end());
+  return m;
+}
+
+// a with every limb below position g dropped: truncation toward zero to a
+// multiple of B^g.
+inline RF truncated_at(const RF &a, int64_t g) {
+  if (a.zero() || g <= a.low) return a;
+  if (g >= a.exp()) return RF{};
+  const auto skip = static_cast<std::ptrdiff_t>(g - a.low);
+  return make_rf(Limbs(a.mag.begin() + skip, a.mag.end()), g, a.negative);
+}
+// a's top n limbs.
+inline RF top_limbs(const RF &a, int64_t n) { return truncated_at(a, a.exp() - n); }
+
+inline RF sum(const RF &a, const RF &b) {
+  if (a.zero()) return b;
+  if (b.zero()) return a;
+  const int64_t g = std::min(a.low, b.low);
+  const Limbs x = scaled(a, g), y = scaled(b, g);
+  if (a.negative == b.negative) return make_rf(ref::add(x, y), g, a.negative);
+  const int c = ref::cmp(ref::normalised(x), ref::normalised(y));
+  if (c >= 0) return make_rf(ref::sub(ref::normalised(x), ref::normalised(y)), g, a.negative);
+  return make_rf(ref::sub(ref::normalised(y), ref::normalised(x)), g, b.negative);
+}
+inline RF difference(const RF &a, const RF &b) { return sum(a, negated(b)); }
+
+// Sign of a - b.
+inline int compare(const RF &a, const RF &b) {
+  const RF d = difference(a, b);
+  return d.zero() ? 0 : d.negative ? -1 : 1;
+}
+
+// The value a record holds, read straight from its fields.
+inline RF value_of(const xkf_rec &f) {
+  const int n = f._xk_size < 0 ? -f._xk_size : f._xk_size;
+  return make_rf(Limbs(f._xk_d, f._xk_d + n), static_cast<int64_t>(f._xk_exp) - n, f._xk_size < 0);
+}
+
+// The record invariants: a non-zero top limb, zero as size 0 and exponent 0,
+// at most p + 1 limbs and, under the counting allocator, a live block of
+// exactly (p + 1) * 4 bytes.
+inline ::testing::AssertionResult sound(const xkf_rec &f, bool owns_block = true) {
+  const int n = f._xk_size < 0 ? -f._xk_size : f._xk_size;
+  if (n > f._xk_prec + 1)
+    return ::testing::AssertionFailure() << "size " << f._xk_size << " above precision " << f._xk_prec << " + 1";
+  if (n == 0 && f._xk_exp != 0) return ::testing::AssertionFailure() << "zero with exponent " << f._xk_exp;
+  if (n > 0 && f._xk_d[n - 1] == 0) return ::testing::AssertionFailure() << "top limb zero at size " << f._xk_size;
+  if (owns_block && ref::CountingAllocator::live_blocks() > 0) {
+    const size_t bytes = ref::CountingAllocator::size_of(f._xk_d);
+    if (bytes != (static_cast<size_t>(f._xk_prec) + 1) * 4)
+      return ::testing::AssertionFailure() << "block of " << bytes << " bytes behind precision " << f._xk_prec;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Sound and holding exactly the value want.
+inline ::testing::AssertionResult holds(const xkf_rec &f, const RF &want) {
+  if (auto s = sound(f); !s) return s;
+  const RF got = value_of(f);
+  if (got != want) return ::testing::AssertionFailure() << "holds " << show(got) << ", want " << show(want);
+  return ::testing::AssertionSuccess();
+}
+
+// The bit count whose precision is p limbs.
+inline xk_bitcount_t bits_for(int p) { return static_cast<xk_bitcount_t>(32 * (p - 1)); }
+
+// An initialised record of p limbs that clears itself.
+class F {
+ public:
+  explicit F(int p = 3) { __oxkf_init2(&f_, bits_for(p)); }
+  F(int p, const RF &a) : F(p) { assign(a); }
+  ~F() { __oxkf_clear(&f_); }
+  F(const F &) = delete;
+  F &operator=(const F &) = delete;
+
+  xkf_rec *get() { return &f_; }
+  const xkf_rec &rec() const { return f_; }
+  RF value() const { return value_of(f_); }
+  int prec() const { return f_._xk_prec; }
+
+  // Stores a by direct field writes, independent of the functions under
+  // test; a must fit in p + 1 limbs.
+  void assign(const RF &a) {
+    const auto n = static_cast<xk_size_t>(a.mag.size());
+    EXPECT_LE(n, f_._xk_prec + 1) << "fixture operand too long";
+    std::copy(a.mag.begin(), a.mag.end(), f_._xk_d);
+    f_._xk_size = a.negative ? -n : n;
+    f_._xk_exp = static_cast<xk_exponent_t>(a.exp());
+    if (n == 0) f_._xk_exp = 0;
+  }
+
+ private:
+  xkf_rec f_;
+};
+
+// A random non-zero float of n limbs (pattern mantissa, top limb forced
+// non-zero) with the given exponent and sign.
+inline RF random_rf(ref::Operands &ops, size_t n, int64_t exp, bool negative) {
+  Limbs m = ops.any(n);
+  if (m.back() == 0) m.back() = 1;
+  RF a{negative, m, exp - static_cast<int64_t>(n)};
+  return make_rf(a.mag, a.low, negative);
+}
+
+}  // namespace ftest
