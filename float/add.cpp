@@ -1,6 +1,5 @@
 // Float addition: the signed sum of two operands truncated to the
-// destination's precision, and the limb windows that addition and
-// subtraction share.
+// destination's precision.
 //
 // With u the operand of larger exponent e, both operands are cut at the
 // position g = e - p: the sum of the two truncated values has at most p + 1
@@ -12,34 +11,25 @@ namespace oxk {
 
 namespace {
 
-// The part of [0, len) that v's limbs cover when the window starts at g.
-struct Cover {
-  xk_size_t a, b;
-};
-Cover cover(xk_size_t len, int64_t g, const FView &v) {
-  auto clamp = [len](int64_t x) { return static_cast<xk_size_t>(x < 0 ? 0 : x > len ? len : x); };
-  return Cover{clamp(v.low() - g), clamp(v.exp - g)};
+// tp[0..p) = u + v cut at g, u reaching the window's top: one pass that
+// adds the overlap straight from both operands and carries through u's
+// higher limbs while copying them. Returns the carry out.
+xk_limb_t window_sum(xk_limb_t *tp, xk_size_t p, int64_t g, const FView &u, const FView &v) {
+  const Cover cu = cover(p, g, u), cv = cover(p, g, v);
+  const auto at = [g](const FView &x, xk_size_t i) { return x.d + (g + i - x.low()); };
+  if (cv.b <= cu.a) {  // v lies below u: v, zero limbs, u
+    window_copy(tp, cu.a, g, v);
+    __oxkn_copyi(tp + cu.a, at(u, cu.a), p - cu.a);
+    return 0;
+  }
+  const xk_size_t lo = cu.a > cv.a ? cu.a : cv.a;
+  window_copy(tp, lo, g, cu.a < cv.a ? u : v);
+  xk_limb_t cy = __oxkn_add_n(tp + lo, at(u, lo), at(v, lo), cv.b - lo);
+  if (cv.b < p) cy = __oxkn_add_1(tp + cv.b, at(u, cv.b), p - cv.b, cy);
+  return cy;
 }
 
 }  // namespace
-
-void window_copy(xk_limb_t *tp, xk_size_t len, int64_t g, const FView &v) {
-  const Cover c = cover(len, g, v);
-  if (c.a > 0) __oxkn_zero(tp, c.a);
-  if (c.b > c.a) __oxkn_copyi(tp + c.a, v.d + (g + c.a - v.low()), c.b - c.a);
-  if (len > c.b) __oxkn_zero(tp + c.b, len - c.b);
-}
-
-xk_limb_t window_aors(xk_limb_t *tp, xk_size_t len, int64_t g, const FView &v, bool sub) {
-  const Cover c = cover(len, g, v);
-  if (c.b <= c.a) return 0;
-  const xk_limb_t *vp = v.d + (g + c.a - v.low());
-  xk_limb_t cy =
-      sub ? __oxkn_sub_n(tp + c.a, tp + c.a, vp, c.b - c.a) : __oxkn_add_n(tp + c.a, tp + c.a, vp, c.b - c.a);
-  if (cy != 0 && c.b < len)
-    cy = sub ? __oxkn_sub_1(tp + c.b, tp + c.b, len - c.b, cy) : __oxkn_add_1(tp + c.b, tp + c.b, len - c.b, cy);
-  return cy;
-}
 
 void add_views(xkf_rec *r, const FView &u0, const FView &v0) {
   if (u0.n == 0) return set_view_top(r, v0, v0.negative);
@@ -52,10 +42,7 @@ void add_views(xkf_rec *r, const FView &u0, const FView &v0) {
 
   TmpMarker marker;
   xk_limb_t *tp = shares_block(r, u) || shares_block(r, v) ? OXK_TMP_LIMBS(marker, p + 1) : r->_xk_d;
-  const int64_t g = u.exp - p;
-  window_copy(tp, p, g, u);
-  const xk_limb_t cy = window_aors(tp, p, g, v, false);
-  tp[p] = cy;
+  tp[p] = window_sum(tp, p, u.exp - p, u, v);
   store_stripped(r, tp, p + 1, u.exp + 1, u.negative);
 }
 

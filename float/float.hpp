@@ -80,11 +80,23 @@ inline xk_limb_t digit_at(const FView &v, int64_t pos) {
   return i >= 0 && i < v.n ? v.d[i] : 0;
 }
 
+// The part [a, b) of a window of len limbs starting at position g that v's
+// limbs cover.
+struct Cover {
+  xk_size_t a, b;
+};
+inline Cover cover(xk_size_t len, int64_t g, const FView &v) {
+  auto clamp = [len](int64_t x) { return static_cast<xk_size_t>(x < 0 ? 0 : x > len ? len : x); };
+  return Cover{clamp(v.low() - g), clamp(v.exp - g)};
+}
+
 // Writes v's limbs at positions [g, g + len) into tp, zero where v has none.
-void window_copy(xk_limb_t *tp, xk_size_t len, int64_t g, const FView &v);
-// Adds (sub: subtracts) v's limbs at positions [g, g + len) into the len limbs
-// at tp, propagating to tp[len - 1]; returns the carry (borrow) out.
-xk_limb_t window_aors(xk_limb_t *tp, xk_size_t len, int64_t g, const FView &v, bool sub);
+inline void window_copy(xk_limb_t *tp, xk_size_t len, int64_t g, const FView &v) {
+  const Cover c = cover(len, g, v);
+  if (c.a > 0) __oxkn_zero(tp, c.a);
+  if (c.b > c.a) __oxkn_copyi(tp + c.a, v.d + (g + c.a - v.low()), c.b - c.a);
+  if (len > c.b) __oxkn_zero(tp + c.b, len - c.b);
+}
 
 // Strips the zero top limbs of the n limbs at tp, whose top position would
 // have exponent exp, and stores them into r (zero when nothing is left).

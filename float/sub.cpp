@@ -13,6 +13,19 @@
 
 namespace oxk {
 
+namespace {
+
+// Subtracts v's limbs at positions [g, g + len) from the len limbs at tp,
+// the borrow running to the top; a borrow out is dropped.
+void window_sub(xk_limb_t *tp, xk_size_t len, int64_t g, const FView &v) {
+  const Cover c = cover(len, g, v);
+  if (c.b <= c.a) return;
+  const xk_limb_t bw = __oxkn_sub_n(tp + c.a, tp + c.a, v.d + (g + c.a - v.low()), c.b - c.a);
+  if (bw != 0 && c.b < len) __oxkn_sub_1(tp + c.b, tp + c.b, len - c.b, bw);
+}
+
+}  // namespace
+
 void subtract_magnitudes(xkf_rec *r, FView u, FView v, bool negative) {
   if (u.exp < v.exp) {
     std::swap(u, v);
@@ -34,7 +47,7 @@ void subtract_magnitudes(xkf_rec *r, FView u, FView v, bool negative) {
   xk_limb_t *tp = shares_block(r, u) || shares_block(r, v) ? OXK_TMP_LIMBS(marker, p + 1) : r->_xk_d;
   const int64_t g = k - p;
   window_copy(tp, p + 1, g, u);
-  window_aors(tp, p + 1, g, v, true);
+  window_sub(tp, p + 1, g, v);
   store_stripped(r, tp, p + 1, k + 1, negative);
 }
 

@@ -4,6 +4,7 @@
 // of the destination with every operand, and the division errors.
 #include <csignal>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -459,6 +460,26 @@ TEST_F(FloatArithmetic, SlowLargePrecisions) {
       __oxkf_sqrt(r.get(), fu.get());
       EXPECT_TRUE(ftest::holds_root(r.rec(), u, pr));
     }
+  }
+  // Differences that cancel: the same long mantissa but for its lowest
+  // limbs, and a borrow chain of a hundred limbs.
+  Limbs a = ops.uniform(pr + 200), b = a;
+  a.back() |= 2;
+  b.back() = a.back();
+  for (size_t i = 0; i < 150; ++i) b[i] = ops.limb();
+  Limbs c = a, d = ops.uniform(pr + 200);
+  d.back() = c.back() - 1;
+  for (size_t i = 1; i <= 100; ++i) {
+    c[c.size() - 1 - i] = 0;
+    d[d.size() - 1 - i] = 0xFFFFFFFFu;
+  }
+  for (const auto &[x, y] : {std::pair{a, b}, std::pair{c, d}}) {
+    const RF u = make_rf(x, -5), v = make_rf(y, -5);
+    F fu(pr + 200, u), fv(pr + 200, v), r(pr);
+    __oxkf_sub(r.get(), fu.get(), fv.get());
+    EXPECT_TRUE(check_sub(r.rec(), u, v, pr));
+    __oxkf_sub(r.get(), fv.get(), fu.get());
+    EXPECT_TRUE(check_sub(r.rec(), v, u, pr));
   }
 }
 
