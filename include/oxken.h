@@ -935,7 +935,9 @@ OXK_API int __oxkf_fits_sshort_p(const xkf_rec *u);
 OXK_API int __oxkf_fits_uint_p(const xkf_rec *u);
 OXK_API int __oxkf_fits_ulong_p(const xkf_rec *u);
 OXK_API int __oxkf_fits_ushort_p(const xkf_rec *u);
-/* The units limb of u (get_si: its low 31 bits with u's sign); 0 below 1. */
+/* u truncated toward zero when it fits the type, 0 when |u| < 1; outside the
+ * range get_ui gives the low 32 bits of |u|'s integer part and get_si bits
+ * of them with the sign applied. */
 OXK_API xk_slong_t __oxkf_get_si(const xkf_rec *u);
 OXK_API xk_ulong_t __oxkf_get_ui(const xkf_rec *u);
 
