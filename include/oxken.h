@@ -887,6 +887,17 @@ OXK_API void __oxkf_init_set(xkf_rec *r, const xkf_rec *u);
 OXK_API void __oxkf_init_set_ui(xkf_rec *r, xk_ulong_t v);
 OXK_API void __oxkf_init_set_si(xkf_rec *r, xk_slong_t v);
 
+/* ---- Float conversion ---- */
+
+/* Text: the value is 0.DIGITS x base^exp. get_str writes the digits of |f|
+ * (a "-" first for a negative f) without leading or trailing zeros, rounded
+ * half up once at n_digits digits (0: as many as the precision gives; larger
+ * counts are cut to that); a caller's buffer holds n_digits + 2 characters,
+ * a returned string is strlen + 1 bytes from the allocation hook. Bases 0
+ * (10), 2..36 lower case, 37..62, -2..-36 upper case; others give null. An
+ * exponent beyond 32 bits saturates. */
+OXK_API char *__oxkf_get_str(char *buf, xk_exponent_t *exp, int base, size_t n_digits, const xkf_rec *f);
+
 #ifdef __cplusplus
 }
 #endif
