@@ -898,6 +898,15 @@ OXK_API void __oxkf_init_set_si(xkf_rec *r, xk_slong_t v);
  * exponent beyond 32 bits saturates. */
 OXK_API char *__oxkf_get_str(char *buf, xk_exponent_t *exp, int base, size_t n_digits, const xkf_rec *f);
 
+/* Text in: [-]DIGITS[.DIGITS][marker[+|-]DIGITS], the point being the
+ * locale's, white space allowed inside the mantissa; the marker is "@", or
+ * also "e"/"E" when |base| <= 10; a negative base reads a decimal exponent,
+ * which must fit 32 bits. Bases 0 (10) and 2..62 in magnitude. Returns 0, or
+ * -1 for a malformed text, leaving f unchanged (init_set_str: zero). The
+ * value is truncated to f's p + 1 limbs. */
+OXK_API int __oxkf_set_str(xkf_rec *f, const char *str, int base);
+OXK_API int __oxkf_init_set_str(xkf_rec *f, const char *str, int base);
+
 #ifdef __cplusplus
 }
 #endif

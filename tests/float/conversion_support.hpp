@@ -43,6 +43,16 @@ inline std::pair<std::string, int64_t> reference_text(const RF &v, int base, siz
   return {(v.negative ? "-" : "") + ref::digit_text(digits, base == 0 ? 10 : base), x};
 }
 
+// The text of an exponent in a base (2..62): a "-" for a negative e, then
+// its digits.
+inline std::string exponent_text(int64_t e, int base) {
+  std::vector<unsigned char> d;
+  const auto b = static_cast<uint64_t>(base);
+  for (uint64_t a = static_cast<uint64_t>(e < 0 ? -e : e); a != 0; a /= b) d.insert(d.begin(), static_cast<unsigned char>(a % b));
+  if (d.empty()) d.push_back(0);
+  return (e < 0 ? "-" : "") + ref::digit_text(d, base);
+}
+
 // The library's text of f with n digits and its exponent, through a string
 // it allocates (freed with strlen + 1 bytes).
 inline std::pair<std::string, int64_t> text_of(const xkf_rec *f, int base, size_t n) {
