@@ -41,7 +41,9 @@ void __oxkf_clears(xkf_rec *f, ...) {
   va_end(ap);
 }
 
-void __oxkf_set_default_prec(xk_bitcount_t bits) { __oxk_default_fp_limb_precision = oxk::float_prec_from_bits(bits); }
+void __oxkf_set_default_prec(xk_bitcount_t bits) {
+  __oxk_default_fp_limb_precision = oxk::float_prec_from_bits(bits);
+}
 
 xk_bitcount_t __oxkf_get_default_prec(void) {
   return static_cast<xk_bitcount_t>(32 * (__oxk_default_fp_limb_precision - 1));
@@ -62,8 +64,9 @@ void __oxkf_set_prec(xkf_rec *f, xk_bitcount_t bits) {
     __oxkn_copyi(f->_xk_d, f->_xk_d + (n - (prec + 1)), prec + 1);
     f->_xk_size = size < 0 ? -(prec + 1) : prec + 1;
   }
-  f->_xk_d = static_cast<xk_limb_t *>((*__oxk_reallocate_func)(
-      f->_xk_d, (static_cast<size_t>(old) + 1) * sizeof(xk_limb_t), (static_cast<size_t>(prec) + 1) * sizeof(xk_limb_t)));
+  f->_xk_d = static_cast<xk_limb_t *>(
+      (*__oxk_reallocate_func)(f->_xk_d, (static_cast<size_t>(old) + 1) * sizeof(xk_limb_t),
+                               (static_cast<size_t>(prec) + 1) * sizeof(xk_limb_t)));
 }
 
 void __oxkf_set_prec_raw(xkf_rec *f, xk_bitcount_t bits) { f->_xk_prec = oxk::float_prec_from_bits(bits); }

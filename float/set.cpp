@@ -13,7 +13,7 @@ void set_word(xkf_rec *r, xk_limb_t magnitude, bool negative) {
 
 extern "C" {
 
-void __oxkf_set(xkf_rec *r, const xkf_rec *u) { oxk::set_float_top(r, u, u->_xk_size < 0); }
+void __oxkf_set(xkf_rec *r, const xkf_rec *u) { oxk::set_view_top(r, oxk::view_of(u), u->_xk_size < 0); }
 
 void __oxkf_set_ui(xkf_rec *r, xk_ulong_t v) { set_word(r, v, false); }
 

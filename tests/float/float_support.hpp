@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -156,6 +157,14 @@ class F {
     f_._xk_exp = static_cast<xk_exponent_t>(a.exp());
     if (n == 0) f_._xk_exp = 0;
   }
+  // Stores the limbs m as they are (low zero limbs kept) with the exponent.
+  void assign_limbs(const Limbs &m, int64_t exp, bool negative) {
+    const auto n = static_cast<xk_size_t>(m.size());
+    EXPECT_LE(n, f_._xk_prec + 1) << "fixture operand too long";
+    std::copy(m.begin(), m.end(), f_._xk_d);
+    f_._xk_size = negative ? -n : n;
+    f_._xk_exp = static_cast<xk_exponent_t>(exp);
+  }
 
  private:
   xkf_rec f_;
@@ -168,6 +177,135 @@ inline RF random_rf(ref::Operands &ops, size_t n, int64_t exp, bool negative) {
   if (m.back() == 0) m.back() = 1;
   RF a{negative, m, exp - static_cast<int64_t>(n)};
   return make_rf(a.mag, a.low, negative);
+}
+
+// ---- The truncation model of the operations, for a destination of p limbs ----
+
+inline RF product(const RF &a, const RF &b) {
+  if (a.zero() || b.zero()) return RF{};
+  return make_rf(ref::mul(a.mag, b.mag), a.low + b.low, a.negative != b.negative);
+}
+
+// __oxkf_set: the top p + 1 limbs.
+inline RF model_set(const RF &a, int p) { return top_limbs(a, p + 1); }
+
+// The sum of operands with equal signs, both cut p limbs below the larger
+// exponent; an operand p or more limbs below the other leaves it unchanged.
+inline RF model_sum(const RF &u, const RF &v, int p) {
+  const RF &a = u.exp() >= v.exp() ? u : v, &b = u.exp() >= v.exp() ? v : u;
+  if (a.exp() - b.exp() >= p) return model_set(a, p);
+  const int64_t g = a.exp() - p;
+  return sum(truncated_at(a, g), truncated_at(b, g));
+}
+
+// The difference of operands with opposite signs. From the top position k of
+// the larger exponent, equal limbs cancel; below a limb of the larger
+// operand one above the other's, pairs (0, B - 1) cancel too. Both operands
+// are then cut at k - p.
+inline RF model_cancelling(const RF &u0, const RF &v0, int p) {
+  RF u = absolute(u0), v = absolute(v0);
+  if (u.exp() < v.exp()) std::swap(u, v);
+  const int64_t lowest = std::min(u.low, v.low);
+  int64_t k = u.exp() - 1;
+  while (k >= lowest && digit(u, k) == digit(v, k)) --k;
+  if (k < lowest) return RF{};
+  if (digit(u, k) < digit(v, k)) std::swap(u, v);
+  if (digit(u, k) - digit(v, k) == 1)
+    while (digit(u, k - 1) == 0 && digit(v, k - 1) == 0xFFFFFFFFu) --k;
+  const int64_t g = k - p;
+  return sum(truncated_at(u0, g), truncated_at(v0, g));
+}
+
+inline RF model_add(const RF &u, const RF &v, int p) {
+  if (u.zero()) return model_set(v, p);
+  if (v.zero()) return model_set(u, p);
+  return u.negative == v.negative ? model_sum(u, v, p) : model_cancelling(u, v, p);
+}
+inline RF model_sub(const RF &u, const RF &v, int p) { return model_add(u, negated(v), p); }
+
+// __oxkf_mul: the operands' top p limbs, the product's top p + 1.
+inline RF model_mul(const RF &u, const RF &v, int p) {
+  return model_set(product(top_limbs(u, p), top_limbs(v, p)), p);
+}
+
+// __oxkf_mul_ui: the exact product cut where u's top p limbs end.
+inline RF model_mul_ui(const RF &u, xk_ulong_t a, int p) { return truncated_at(product(u, word(a)), u.exp() - p); }
+
+// The dividend and divisor integers of __oxkf_div: u's limbs from p + |v|
+// positions below its top, over v's mantissa. The quotient's lowest limb
+// has weight B^(eu - ev - p).
+struct DivisionOperands {
+  Limbs n, d;
+  int64_t low;
+  bool negative;
+};
+inline DivisionOperands division_operands(const RF &u, const RF &v, int p) {
+  const int64_t g = u.exp() - p - static_cast<int64_t>(v.mag.size());
+  const RF t = truncated_at(u, g);
+  return {ref::normalised(scaled(t, g)), v.mag, u.exp() - v.exp() - p, u.negative != v.negative};
+}
+
+// The record holds floor(n / d) at the given low position: q * d <= n <
+// (q + 1) * d, checked by products only.
+inline ::testing::AssertionResult holds_quotient(const xkf_rec &f, const DivisionOperands &o) {
+  if (auto s = sound(f); !s) return s;
+  const RF got = value_of(f);
+  if (o.n.empty()) return got.zero() ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "not zero";
+  if (got.negative != o.negative || got.low < o.low)
+    return ::testing::AssertionFailure()
+           << "quotient " << show(got) << " below B^" << o.low << " or of wrong sign";
+  const Limbs q = ref::normalised(scaled(got, o.low));
+  const Limbs qd = ref::mul(q, o.d), next = ref::add(qd, o.d);
+  if (ref::cmp(qd, o.n) > 0 || ref::cmp(ref::normalised(next), o.n) <= 0)
+    return ::testing::AssertionFailure()
+           << "quotient " << show(got) << " is not floor(" << ref::hex(o.n) << " / " << ref::hex(o.d) << ")";
+  return ::testing::AssertionSuccess();
+}
+
+// __oxkf_sqrt: the integer root of u's top 2p - (e mod 2) limbs, whose low
+// position is even, so the root's low position is half of it.
+inline ::testing::AssertionResult holds_root(const xkf_rec &f, const RF &u, int p) {
+  if (auto s = sound(f); !s) return s;
+  const RF got = value_of(f);
+  if (u.zero()) return got.zero() ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "not zero";
+  const int64_t t = 2 * p - (u.exp() & 1), g = u.exp() - t;
+  const Limbs n = ref::normalised(scaled(truncated_at(u, g), g));
+  if (got.negative || got.low < g / 2) return ::testing::AssertionFailure() << "root " << show(got);
+  const Limbs r = ref::normalised(scaled(got, g / 2));
+  const Limbs sq = ref::mul(r, r), next = ref::add(ref::add(sq, ref::add(r, r)), Limbs{1});
+  if (ref::cmp(ref::normalised(sq), n) > 0 || ref::cmp(ref::normalised(next), n) <= 0)
+    return ::testing::AssertionFailure() << "root " << show(got) << " is not isqrt(" << ref::hex(n) << ")";
+  if (f._xk_size != p) return ::testing::AssertionFailure() << "root of " << f._xk_size << " limbs, want " << p;
+  return ::testing::AssertionSuccess();
+}
+
+// __oxkf_mul_2exp (down: __oxkf_div_2exp): exact on u's top p limbs (p + 1
+// when e is a whole number of limbs).
+inline RF model_scale_2exp(const RF &u, xk_bitcount_t e, int p, bool down) {
+  if (u.zero()) return RF{};
+  const int64_t q = e / 32;
+  const unsigned s = e % 32;
+  if (s == 0) {
+    RF t = top_limbs(u, p + 1);
+    t.low += down ? -q : q;
+    return t;
+  }
+  const RF x = top_limbs(u, p);
+  Limbs m = x.mag;
+  m.push_back(ref::lshift(m.data(), m.data(), ref::size_of(m), down ? 32 - s : s));
+  return make_rf(m, down ? x.low - q - 1 : x.low + q, u.negative);
+}
+
+// Integer parts of u's top p + 1 limbs: dir 0 truncates, 1 rounds up, -1
+// down, at the units or at the lowest kept limb when the integer part is
+// longer than p + 1 limbs.
+inline RF model_integer_part(const RF &u, int p, int dir) {
+  if (u.zero()) return RF{};
+  const int sign = u.negative ? -1 : 1;
+  const int64_t g = std::max<int64_t>(0, u.exp() - (p + 1));
+  const RF t = truncated_at(u, g);
+  if (dir == 0 || sign != dir || t == u) return t;
+  return sum(t, make_rf(Limbs{1}, g, u.negative));
 }
 
 }  // namespace ftest

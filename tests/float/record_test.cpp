@@ -39,8 +39,16 @@ class FloatRecord : public CountedTest {
 const struct {
   xk_bitcount_t bits;
   int prec;
-} prec_cases[] = {{0, 3},   {1, 3},     {53, 3},     {54, 3},     {64, 3},
-                  {65, 4},  {96, 4},    {97, 5},     {1000, 33},  {100000, 3126},
+} prec_cases[] = {{0, 3},
+                  {1, 3},
+                  {53, 3},
+                  {54, 3},
+                  {64, 3},
+                  {65, 4},
+                  {96, 4},
+                  {97, 5},
+                  {1000, 33},
+                  {100000, 3126},
                   {4294967200u, 134217726}};
 
 TEST_F(FloatRecord, PrecisionFromBitsRoundsUpAndAddsALimb) {
@@ -114,7 +122,8 @@ TEST_F(FloatRecord, SetPrecKeepsTheTopLimbsAndResizesTheBlockExactly) {
     int size;      // signed size before
     int expected;  // signed size after
   } cases[] = {
-      {10, 3, 11, 4}, {10, 3, -11, -4}, {10, 3, 4, 4}, {10, 3, -3, -3}, {3, 10, -4, -4}, {5, 4, 6, 5}, {3, 3, 4, 4},
+      {10, 3, 11, 4},  {10, 3, -11, -4}, {10, 3, 4, 4}, {10, 3, -3, -3},
+      {3, 10, -4, -4}, {5, 4, 6, 5},     {3, 3, 4, 4},
   };
   ref::Operands ops(11);
   for (const auto &c : cases) {
