@@ -1,5 +1,6 @@
-// Shared pieces of the integer text functions: the output alphabets, the
-// input digit views, and the digit and limb bounds that size their buffers.
+// Shared pieces of the text functions: the output alphabets, the input
+// digit views, the digit and limb bounds that size their buffers, and the
+// growing buffer of the stream readers.
 #pragma once
 
 #include <cctype>
@@ -8,6 +9,7 @@
 #include <cstdio>
 
 #include "core/limb.hpp"
+#include "core/record.hpp"
 #include "oxken.h"
 
 namespace oxk {
@@ -53,5 +55,38 @@ size_t digits_upper_bound(uint64_t bits, int base);
 // (digits_per_bit * 32)) + 2. A count beyond the record limit ends the
 // process with the record overflow message.
 xk_size_t limbs_for_digits(size_t digits, int base);
+
+// The buffer of a stream reader (the digit values or the characters of a
+// token): bytes from the allocation hook, grown by half its size when full,
+// released with its exact size.
+class DigitBuffer {
+ public:
+  DigitBuffer() : bytes_(static_cast<unsigned char *>((*__oxk_allocate_func)(INITIAL_BYTES))) {}
+  ~DigitBuffer() { (*__oxk_free_func)(bytes_, size_); }
+  DigitBuffer(const DigitBuffer &) = delete;
+  DigitBuffer &operator=(const DigitBuffer &) = delete;
+
+  void push(unsigned char d) {
+    if (len_ == size_) grow();
+    bytes_[len_++] = d;
+  }
+  const unsigned char *data() const { return bytes_; }
+  size_t size() const { return len_; }
+
+ private:
+  static constexpr size_t INITIAL_BYTES = 100;
+  void grow() {
+    // Long before the size could wrap, the digits are more than any record
+    // can hold.
+    const size_t half = size_ / 2;
+    if (size_ > SIZE_MAX - half) record_overflow();
+    bytes_ = static_cast<unsigned char *>((*__oxk_reallocate_func)(bytes_, size_, size_ + half));
+    size_ += half;
+  }
+
+  unsigned char *bytes_;
+  size_t size_ = INITIAL_BYTES;
+  size_t len_ = 0;
+};
 
 }  // namespace oxk
