@@ -31,11 +31,12 @@ struct TruncatedPower {
   bool exact;
 };
 
-// Left-to-right binary powering that keeps the top m limbs after every
-// square and every multiply by b: b^k into rp (P left there). rp and tp
-// hold 2m + 2 limbs each. A power of 2 is exact in one limb. Each cut loses
-// less than B^(1-m) of the value and a square doubles the relative error
-// gathered so far; at most two cuts a bit of k give
+// Left-to-right binary powering of b's odd part o that keeps the top m
+// limbs after every square and every multiply by o, then the shift by b's
+// power of 2: b^k into rp (P left there). rp and tp hold 2m + 2 limbs each.
+// A power of 2 is exact in one limb. Each cut loses less than B^(1-m) of
+// the value and a square doubles the relative error gathered so far; at most
+// two cuts a bit of k and one after the shift give
 // P·B^d >= b^k·(1 - 2^(bits(k) + 1)·B^(1-m)).
 TruncatedPower pow_1_highpart(xk_limb_t *rp, xk_limb_t b, uint64_t k, xk_size_t m, xk_limb_t *tp);
 

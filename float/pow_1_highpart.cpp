@@ -30,42 +30,49 @@ void keep_top(xk_limb_t *&p, xk_size_t &r, int64_t &d, bool &exact, xk_size_t m)
 }  // namespace
 
 TruncatedPower pow_1_highpart(xk_limb_t *rp, xk_limb_t b, uint64_t k, xk_size_t m, xk_limb_t *tp) {
-  if ((b & (b - 1)) == 0) {
-    // b = 2^j: b^k = 2^(jk mod 32)·B^(jk div 32).
-    const uint64_t bits = k * static_cast<uint64_t>(count_trailing_zeros(b));
-    rp[0] = xk_limb_t{1} << (bits % 32);
-    return {1, static_cast<int64_t>(bits / 32), true};
-  }
-  if (k == 0) {
-    rp[0] = 1;
-    return {1, 0, true};
-  }
-  // Invariant: {p, r} (top limb non-zero, r <= m) times B^d is the power
-  // of b for the bits of k above the current one, cut from below. p lies in
-  // buf[cur]; each square goes to the other buffer (at most 2m limbs, the
-  // multiply's carry included).
-  xk_limb_t *buf[2] = {rp, tp};
-  int cur = 0;
-  xk_limb_t *p = rp;
-  p[0] = b;
+  // b = 2^j·o with o odd: o^k is powered and 2^(jk) joins it as a shift,
+  // so that the zero low bits of b^k are never computed.
+  const auto j = static_cast<unsigned>(count_trailing_zeros(b));
+  const xk_limb_t o = b >> j;
+  const uint64_t bits = k * j;
+  rp[0] = 1;
   xk_size_t r = 1;
-  int64_t d = 0;
+  int64_t d = static_cast<int64_t>(bits / 32);
   bool exact = true;
-  for (int bit = 62 - std::countl_zero(k); bit >= 0; --bit) {
-    xk_limb_t *sq = buf[1 - cur];
-    __oxkn_sqr(sq, p, r);
-    r = 2 * r - (sq[2 * r - 1] == 0);
-    d *= 2;
-    keep_top(sq, r, d, exact, m);
-    if ((k >> bit) & 1) {
-      const xk_limb_t cy = __oxkn_mul_1(sq, sq, r, b);
-      if (cy != 0) sq[r++] = cy;
-      keep_top(sq, r, d, exact, m);
+  if (o != 1 && k != 0) {
+    // Invariant: {p, r} (top limb non-zero, r <= m) times B^d' is the power
+    // of o for the bits of k above the current one, cut from below. p lies
+    // in buf[cur]; each square goes to the other buffer (at most 2m limbs,
+    // the multiply's carry included).
+    xk_limb_t *buf[2] = {rp, tp};
+    int cur = 0;
+    xk_limb_t *p = rp;
+    p[0] = o;
+    int64_t dd = 0;
+    for (int bit = 62 - std::countl_zero(k); bit >= 0; --bit) {
+      xk_limb_t *sq = buf[1 - cur];
+      __oxkn_sqr(sq, p, r);
+      r = 2 * r - (sq[2 * r - 1] == 0);
+      dd *= 2;
+      keep_top(sq, r, dd, exact, m);
+      if ((k >> bit) & 1) {
+        const xk_limb_t cy = __oxkn_mul_1(sq, sq, r, o);
+        if (cy != 0) sq[r++] = cy;
+        keep_top(sq, r, dd, exact, m);
+      }
+      p = sq;
+      cur = 1 - cur;
     }
-    p = sq;
-    cur = 1 - cur;
+    if (p != rp) __oxkn_copyi(rp, p, r);
+    d += dd;
   }
-  if (p != rp) __oxkn_copyi(rp, p, r);
+  if (bits % 32 != 0) {
+    const xk_limb_t cy = __oxkn_lshift(rp, rp, r, static_cast<unsigned>(bits % 32));
+    if (cy != 0) rp[r++] = cy;
+    xk_limb_t *p = rp;
+    keep_top(p, r, d, exact, m);
+    if (p != rp) __oxkn_copyi(rp, p, r);
+  }
   return {r, d, exact};
 }
 

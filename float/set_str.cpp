@@ -25,6 +25,19 @@ namespace {
 // base is at most 10 (above, "e" is a digit).
 inline bool is_marker(unsigned char c, int b) { return c == '@' || (b <= 10 && (c == 'e' || c == 'E')); }
 
+// The first place of the decimal point string in [s, end), or end.
+const unsigned char *find_point(const unsigned char *s, const unsigned char *end, const char *point,
+                                size_t point_len) {
+  if (point_len == 0) return end;
+  if (point_len == 1) {
+    const void *p = std::memchr(s, point[0], static_cast<size_t>(end - s));
+    return p == nullptr ? end : static_cast<const unsigned char *>(p);
+  }
+  for (; static_cast<size_t>(end - s) >= point_len; ++s)
+    if (std::memcmp(s, point, point_len) == 0) return s;
+  return end;
+}
+
 // Reads the exponent text at s: an optional sign, then at least one digit
 // of the exponent base, up to the first character that is not one (the
 // rest is ignored). False when there is no digit or the value does not fit
@@ -127,12 +140,8 @@ int __oxkf_set_str(xkf_rec *f, const char *str, int base) {
   if (b < 2 || b > 62) return -1;
   const unsigned char *digit_value = input_digit_view(b);
   auto is_digit = [digit_value, b](unsigned char c) { return digit_value[c] < b; };
-  auto point_at = [point, point_len](const unsigned char *p, const unsigned char *end) {
-    return point_len != 0 && static_cast<size_t>(end - p) >= point_len &&
-           std::memcmp(p, point, point_len) == 0;
-  };
-  const unsigned char *text_end = s + std::strlen(reinterpret_cast<const char *>(s));
-  if (!is_digit(*s) && !(point_at(s, text_end) && is_digit(s[point_len]))) return -1;
+  const bool point_first = point_len != 0 && std::strncmp(reinterpret_cast<const char *>(s), point, point_len) == 0;
+  if (!is_digit(*s) && !(point_first && is_digit(s[point_len]))) return -1;
 
   // The mantissa ends at the leftmost marker after its first character.
   const unsigned char *end = s + 1;
@@ -140,28 +149,22 @@ int __oxkf_set_str(xkf_rec *f, const char *str, int base) {
   int64_t exp = 0;
   if (*end != '\0' && !read_exponent(end + 1, exp_base, exp)) return -1;
 
+  // The mantissa is the digits before the point and those after it; white
+  // space may be among them, a second point is a bad character.
+  const unsigned char *pt = find_point(s, end, point, point_len);
+  const unsigned char *after = pt == end ? end : pt + point_len;
+  if (after != end && find_point(after, end, point, point_len) != end) return -1;
   TmpMarker marker;
   auto *digits = static_cast<unsigned char *>(OXK_TMP_ALLOC(marker, static_cast<size_t>(end - s) + 1));
-  size_t nd = 0;
-  bool seen_point = false;
-  size_t point_pos = 0;
-  for (const unsigned char *c = s; c < end;) {
-    if (is_text_space(*c)) {
-      ++c;
-    } else if (point_at(c, end)) {
-      if (seen_point) return -1;
-      seen_point = true;
-      point_pos = nd;
-      c += point_len;
-    } else if (is_digit(*c)) {
-      digits[nd++] = digit_value[*c++];
-    } else {
-      return -1;
-    }
-  }
+  const size_t before_digits = text_digits(digits, s, static_cast<size_t>(pt - s), digit_value, b);
+  if (before_digits == NOT_DIGITS) return -1;
+  const size_t after_digits =
+      text_digits(digits + before_digits, after, static_cast<size_t>(end - after), digit_value, b);
+  if (after_digits == NOT_DIGITS) return -1;
+  size_t nd = before_digits + after_digits;
   // The value is M·b^e: e counts the digits after the point against the
   // exponent, and trailing zero digits move into e.
-  int64_t e = exp - (seen_point ? static_cast<int64_t>(nd - point_pos) : 0);
+  int64_t e = exp - static_cast<int64_t>(after_digits);
   size_t lead = 0;
   while (lead < nd && digits[lead] == 0) ++lead;
   if (lead == nd) {

@@ -41,6 +41,13 @@ inline const unsigned char *input_digit_view(int base) {
 // the C runtime's classification of the character taken as unsigned.
 inline bool is_text_space(int c) { return c != EOF && std::isspace(static_cast<unsigned char>(c)) != 0; }
 
+// Translates the n characters at s (none of them NUL) into digit values of
+// the base at out, dropping white space; returns their number, or
+// NOT_DIGITS if a character is neither a digit of the base nor white space.
+constexpr size_t NOT_DIGITS = SIZE_MAX;
+size_t text_digits(unsigned char *__restrict out, const unsigned char *__restrict s, size_t n,
+                   const unsigned char *__restrict digit_value, int base);
+
 // Bit length of a non-empty normalised magnitude of n limbs.
 inline uint64_t bit_length(const xk_limb_t *up, xk_size_t n) {
   return 32 * static_cast<uint64_t>(n) - static_cast<uint64_t>(count_leading_zeros(up[n - 1]));
