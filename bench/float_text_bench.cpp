@@ -22,6 +22,12 @@ std::string random_digits(size_t d, uint64_t seed) {
   return s;
 }
 
+// Reports the time per digit converted.
+void per_digit(benchmark::State &state, size_t d) {
+  state.counters["ns/digit"] = benchmark::Counter(
+      static_cast<double>(d), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 // A float precision that carries the D digits.
 xk_bitcount_t bits_for_digits(size_t d) { return static_cast<xk_bitcount_t>(std::ceil(d * 3.3219280948873623) + 64); }
 
@@ -40,8 +46,7 @@ void float_get_str(benchmark::State &state, bool fraction) {
     benchmark::DoNotOptimize(__oxkf_get_str(buffer.data(), &exp, 10, d, &f));
     benchmark::ClobberMemory();
   }
-  state.counters["ns/digit"] = benchmark::Counter(static_cast<double>(d), benchmark::Counter::kIsIterationInvariantRate |
-                                                                            benchmark::Counter::kInvert);
+  per_digit(state, d);
   __oxkf_clear(&f);
 }
 
@@ -54,8 +59,7 @@ void float_set_str(benchmark::State &state, bool fraction) {
     benchmark::DoNotOptimize(__oxkf_set_str(&f, text.c_str(), 10));
     benchmark::ClobberMemory();
   }
-  state.counters["ns/digit"] = benchmark::Counter(static_cast<double>(d), benchmark::Counter::kIsIterationInvariantRate |
-                                                                            benchmark::Counter::kInvert);
+  per_digit(state, d);
   __oxkf_clear(&f);
 }
 
@@ -69,8 +73,7 @@ void integer_get_str(benchmark::State &state) {
     benchmark::DoNotOptimize(__oxkz_get_str(buffer.data(), 10, &z));
     benchmark::ClobberMemory();
   }
-  state.counters["ns/digit"] = benchmark::Counter(static_cast<double>(d), benchmark::Counter::kIsIterationInvariantRate |
-                                                                            benchmark::Counter::kInvert);
+  per_digit(state, d);
   __oxkz_clear(&z);
 }
 
@@ -83,8 +86,7 @@ void integer_set_str(benchmark::State &state) {
     benchmark::DoNotOptimize(__oxkz_set_str(&z, text.c_str(), 10));
     benchmark::ClobberMemory();
   }
-  state.counters["ns/digit"] = benchmark::Counter(static_cast<double>(d), benchmark::Counter::kIsIterationInvariantRate |
-                                                                            benchmark::Counter::kInvert);
+  per_digit(state, d);
   __oxkz_clear(&z);
 }
 

@@ -40,6 +40,16 @@ struct TruncatedPower {
 // P·B^d >= b^k·(1 - 2^(bits(k) + 1)·B^(1-m)).
 TruncatedPower pow_1_highpart(xk_limb_t *rp, xk_limb_t b, uint64_t k, xk_size_t m, xk_limb_t *tp);
 
+// {rp, un + vn} = {up, un}·{vp, vn}, the longer operand first for the
+// product; returns the normalised size.
+xk_size_t scaling_product(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_limb_t *vp, xk_size_t vn);
+
+// floor({np, nn}·B^c / {dp, dn}) into qp (room for nn + c - dn + 1 limbs,
+// nn + c >= dn); returns the normalised size. A negative c cuts N's low
+// limbs first, which keeps the quotient the floor of the exact one.
+xk_size_t scaling_quotient(xk_limb_t *qp, const xk_limb_t *np, xk_size_t nn, int64_t c, const xk_limb_t *dp,
+                           xk_size_t dn);
+
 // An upper bound, in units of the last limb of a result of yn limbs, of the
 // error of a product or quotient of an operand cut to m_limbs limbs
 // (m_cut set) and a truncated power of limit m with k's bit count kbits:

@@ -65,11 +65,7 @@ int64_t truncated_digits(unsigned char *out, size_t nd, const xk_limb_t *up, xk_
       const auto pad = static_cast<xk_size_t>(s < 0 ? -s : 0);
       yp = OXK_TMP_LIMBS(marker, pad + mn + pn + 1);
       __oxkn_zero(yp, pad);
-      if (mn >= pn)
-        __oxkn_mul(yp + pad, mp, mn, pp, pn);
-      else
-        __oxkn_mul(yp + pad, pp, pn, mp, mn);
-      yn = pad + mn + pn;
+      yn = pad + scaling_product(yp + pad, mp, mn, pp, pn);
       if (s > 0) {
         OXK_ASSERT_ALWAYS(s < yn);
         yp += s;
@@ -77,24 +73,12 @@ int64_t truncated_digits(unsigned char *out, size_t nd, const xk_limb_t *up, xk_
       }
     } else {
       // X = M·B^c / (P·B^(d - e + n + c)) with c = e - n - d, so the
-      // quotient of N = M·B^c by P is X within the power's error. A
-      // negative c cuts N from below, which keeps floor(N / P) the floor of
-      // M·B^c / P.
+      // quotient of M·B^c by P is X within the power's error.
       const int64_t c = e - n - power.d;
-      const auto nn = static_cast<xk_size_t>(n + c);
-      OXK_ASSERT_ALWAYS(nn >= pn);
-      xk_limb_t *np = OXK_TMP_LIMBS(marker, nn + 1);
-      if (c >= 0) {
-        __oxkn_zero(np, static_cast<xk_size_t>(c));
-        __oxkn_copyi(np + c, up, n);
-      } else {
-        __oxkn_copyi(np, up - c, nn);
-      }
-      yn = nn - pn + 1;
-      yp = OXK_TMP_LIMBS(marker, yn + 1);
-      __oxkn_div_q(yp, np, nn, pp, pn, np);
+      OXK_ASSERT_ALWAYS(n + c >= pn);
+      yp = OXK_TMP_LIMBS(marker, n + c - pn + 2);
+      yn = scaling_quotient(yp, up, n, c, pp, pn);
     }
-    yn = normalised_size(yp, yn);
     OXK_ASSERT_ALWAYS(yn > 0);
 
     // The conversion may use Y as working space; Y is not needed after it.

@@ -84,29 +84,15 @@ void scale_by_power(xkf_rec *f, const xk_limb_t *mp, xk_size_t mn, int b, int64_
       bool cut = false;
       for (xk_size_t i = 0; i < mn - un && !cut; ++i) cut = mp[i] != 0;
       yp = OXK_TMP_LIMBS(marker, un + pn);
-      if (un >= pn)
-        __oxkn_mul(yp, mp + (mn - un), un, pp, pn);
-      else
-        __oxkn_mul(yp, pp, pn, mp + (mn - un), un);
-      yn = normalised_size(yp, un + pn);
+      yn = scaling_product(yp, mp + (mn - un), un, pp, pn);
       exp = yn + power.d + (mn - un);
       err = conversion_error(yn, cut, un, power, k, m);
     } else {
       // floor(M·B^c / P) with c chosen for about p + 1 + guard quotient
-      // limbs; a negative c cuts M from below, which keeps the quotient the
-      // floor of M·B^c / P. The value is the quotient times B^-(c + d).
+      // limbs; the value is the quotient times B^-(c + d).
       const int64_t c = static_cast<int64_t>(p1) + guard + pn - mn;
-      const auto nn = static_cast<xk_size_t>(mn + c);
-      xk_limb_t *np = OXK_TMP_LIMBS(marker, nn + 1);
-      if (c >= 0) {
-        __oxkn_zero(np, static_cast<xk_size_t>(c));
-        __oxkn_copyi(np + c, mp, mn);
-      } else {
-        __oxkn_copyi(np, mp - c, nn);
-      }
-      yp = OXK_TMP_LIMBS(marker, nn - pn + 1);
-      __oxkn_div_q(yp, np, nn, pp, pn, np);
-      yn = normalised_size(yp, nn - pn + 1);
+      yp = OXK_TMP_LIMBS(marker, mn + c - pn + 1);
+      yn = scaling_quotient(yp, mp, mn, c, pp, pn);
       exp = yn - c - power.d;
       err = conversion_error(yn, false, 0, power, k, m);
     }

@@ -1,11 +1,13 @@
-// Truncated powers of a limb for the float conversions, and the digit and
-// error bounds that go with them. The power squares and multiplies from the
-// top bit of the exponent down and keeps only the top m limbs of each
-// square: O(M(m) log k) whatever the size of b^k.
+// The pieces of the float conversions: truncated powers of a limb, the
+// products and quotients that scale by them, and the digit and error bounds
+// that go with them. The power squares and multiplies from the top bit of
+// the exponent down and keeps only the top m limbs of each square:
+// O(M(m) log k) whatever the size of b^k.
 #include <bit>
 #include <cmath>
 
 #include "core/limb.hpp"
+#include "core/scratch.hpp"
 #include "float/conversion.hpp"
 
 namespace oxk {
@@ -74,6 +76,29 @@ TruncatedPower pow_1_highpart(xk_limb_t *rp, xk_limb_t b, uint64_t k, xk_size_t 
     if (p != rp) __oxkn_copyi(rp, p, r);
   }
   return {r, d, exact};
+}
+
+xk_size_t scaling_product(xk_limb_t *rp, const xk_limb_t *up, xk_size_t un, const xk_limb_t *vp, xk_size_t vn) {
+  if (un >= vn)
+    __oxkn_mul(rp, up, un, vp, vn);
+  else
+    __oxkn_mul(rp, vp, vn, up, un);
+  return normalised_size(rp, un + vn);
+}
+
+xk_size_t scaling_quotient(xk_limb_t *qp, const xk_limb_t *np, xk_size_t nn, int64_t c, const xk_limb_t *dp,
+                           xk_size_t dn) {
+  const auto tn = static_cast<xk_size_t>(nn + c);
+  TmpMarker marker;
+  xk_limb_t *tp = OXK_TMP_LIMBS(marker, tn + 1);
+  if (c >= 0) {
+    __oxkn_zero(tp, static_cast<xk_size_t>(c));
+    __oxkn_copyi(tp + c, np, nn);
+  } else {
+    __oxkn_copyi(tp, np - c, tn);
+  }
+  __oxkn_div_q(qp, tp, tn, dp, dn, tp);
+  return normalised_size(qp, tn - dn + 1);
 }
 
 uint64_t conversion_error(xk_size_t yn, bool m_cut, xk_size_t m_limbs, const TruncatedPower &power, uint64_t k,
