@@ -21,6 +21,9 @@ extern "C" size_t __oxkf_inp_str(xkf_rec *f, FILE *stream, int base) {
     token.push(static_cast<unsigned char>(c));
     c = std::getc(stream);
   }
+  // A read error ends the token like the end of the file would: it may be
+  // cut short, so it is not taken.
+  if (c == EOF && std::ferror(stream)) return 0;
   std::ungetc(c, stream);
   const size_t len = token.size();
   token.push('\0');

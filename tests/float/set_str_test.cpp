@@ -59,6 +59,7 @@ TEST_F(FloatSetStr, AcceptsTheTextForms) {
       {"1e5", 10, "1", 5, false},
       {"1E5", 0, "1", 5, false},
       {"1@10", -16, "1", 10, false},
+      {"1e5@1", -16, "1e5", 1, false},       // |base| > 10: "e" is a digit
       {"0.0001", 16, "1", -4, false},
       {"12e3e4", 10, "12", 3, false},       // the leftmost marker ends the mantissa
       {"1e5xyz", 10, "1", 5, false},        // the exponent ends at its last digit
