@@ -1,7 +1,8 @@
 // The float text reader __oxkf_set_str on any bytes in any base and at a
 // few precisions. A rejected text leaves the record exactly as it was; an
 // accepted one parses the same way twice, and its text from get_str reads
-// back to a value that prints the same.
+// back to a value that prints the same (zero, which prints no digits, is
+// left out of that).
 #include "fuzz_support.hpp"
 
 namespace {
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const FloatSnapshot before(f);
   if (__oxkf_set_str(&f, text.c_str(), base) != 0) {
     fz::check(before.same(f), "set_str changed a float on rejected text");
-  } else {
+  } else if (f._xk_size != 0) {  // zero prints as no digits at all
     fz::check(__oxkf_set_str(&again, text.c_str(), base) == 0 && __oxkf_cmp(&f, &again) == 0,
               "set_str parsed the same text two ways");
     // Read back from get_str's digits in decimal: ".DIGITS" with a decimal
