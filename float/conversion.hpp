@@ -8,8 +8,10 @@
 // some E units of its last place. The leading places of Y are those of X
 // when the guard places below them, read as a number G of g places, satisfy
 // E <= G <= radix^g - 1 - E: no error of E or less moves X across a multiple
-// of radix^g. Otherwise the conversion runs again with twice the limbs; an
-// exact power and an exact product give E = 0, so the retries end.
+// of radix^g. Otherwise the conversion runs again with twice the guard
+// places and the limbs they need: that passes a long run of radix - 1 or 0
+// places in the exact value, and an exact power and product give E = 0, so
+// the retries end.
 #pragma once
 
 #include <cstddef>

@@ -7,8 +7,8 @@
 // one kept decides the rounding (half up). The power is truncated to the
 // limbs that matter, so the conversion gets Y, within a bounded error of X;
 // the guard digits below the kept ones show whether that error can reach
-// them, and if it can the scaling is redone with twice the limbs (see
-// float/conversion.hpp). So the digits are always those of the exact value.
+// them, and if it can the scaling is redone with twice the guard digits
+// (see float/conversion.hpp). So the digits are always those of the exact value.
 // Cost: one truncated power, one product or quotient, and the conversion of
 // the digits asked for.
 #include <cmath>
@@ -29,7 +29,8 @@ namespace {
 int64_t truncated_digits(unsigned char *out, size_t nd, const xk_limb_t *up, xk_size_t n, int64_t e, int base) {
   const double dpb = __oxkn_bases[base].digits_per_bit;
   // |f| lies in [2^(t-1), 2^t), so its digit exponent x is at least
-  // floor((t - 1)·log_b 2) + 1; one less allows for the rounding of dpb.
+  // floor((t - 1)·log_b 2) + 1, which x_low stays below even when dpb's
+  // rounding carries the product across an integer.
   const int64_t t = 32 * e - count_leading_zeros(up[n - 1]);
   const auto x_low = static_cast<int64_t>(std::floor(static_cast<double>(t - 1) * dpb));
   // Guard digits below the nd wanted: two limbs' worth and a little more at
