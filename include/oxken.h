@@ -951,6 +951,51 @@ OXK_API xk_ulong_t __oxkf_get_ui(const xkf_rec *u);
 OXK_API void __oxkz_set_f(xkz_rec *z, const xkf_rec *f);
 OXK_API void __oxkq_set_f(xkq_rec *q, const xkf_rec *f);
 
+/* ---- Float conversion ---- */
+
+/* Text: the value is 0.DIGITS x base^exp. get_str writes the digits of |f|
+ * (a "-" first for a negative f) without leading or trailing zeros, rounded
+ * half up once at n_digits digits (0: as many as the precision gives; larger
+ * counts are cut to that); a caller's buffer holds n_digits + 2 characters,
+ * a returned string is strlen + 1 bytes from the allocation hook. Bases 0
+ * (10), 2..36 lower case, 37..62, -2..-36 upper case; others give null. An
+ * exponent beyond 32 bits saturates. */
+OXK_API char *__oxkf_get_str(char *buf, xk_exponent_t *exp, int base, size_t n_digits, const xkf_rec *f);
+
+/* Text in: [-]DIGITS[.DIGITS][marker[+|-]DIGITS], the point being the
+ * locale's, white space allowed inside the mantissa; the marker is "@", or
+ * also "e"/"E" when |base| <= 10; a negative base reads a decimal exponent,
+ * which must fit 32 bits. Bases 0 (10) and 2..62 in magnitude. Returns 0, or
+ * -1 for a malformed text, leaving f unchanged (init_set_str: zero). The
+ * value is truncated to f's p + 1 limbs. */
+OXK_API int __oxkf_set_str(xkf_rec *f, const char *str, int base);
+OXK_API int __oxkf_init_set_str(xkf_rec *f, const char *str, int base);
+
+/* Streams (null: the standard output / input). out_str writes
+ * [-]0<point>DIGITS<marker>EXP, the marker "@" when |base| > 10, else "e",
+ * and returns the characters written (0 on a stream error or an unsupported
+ * base). inp_str reads white space and then a token up to the next white
+ * space, and returns the characters consumed, or 0 when the token is not a
+ * number (f unchanged). dump prints "0.DIGITSeEXP" in base 10. */
+OXK_API size_t __oxkf_out_str(FILE *stream, int base, size_t n_digits, const xkf_rec *f);
+OXK_API size_t __oxkf_inp_str(xkf_rec *f, FILE *stream, int base);
+OXK_API void __oxkf_dump(const xkf_rec *f);
+
+/* Doubles, integers and rationals. set_d is exact; NaN and infinities raise
+ * the invalid-operation error (cmp_d: NaN only; +inf compares above every
+ * f). get_d truncates toward zero, overflowing to +-inf and underflowing to
+ * +-0. get_d_2exp returns |f|'s mantissa m, 0.5 <= m < 1, truncated (its
+ * sign is never negative), and sets *exp with |f| = m * 2^exp, saturated at
+ * the ends of the 32-bit range. set_z and set_q truncate toward zero to p + 1
+ * limbs. cmp_d returns a value of the sign of f - d. */
+OXK_API void __oxkf_set_d(xkf_rec *f, double d);
+OXK_API void __oxkf_init_set_d(xkf_rec *f, double d);
+OXK_API double __oxkf_get_d(const xkf_rec *f);
+OXK_API double __oxkf_get_d_2exp(xk_slong_t *exp, const xkf_rec *f);
+OXK_API int __oxkf_cmp_d(const xkf_rec *f, double d);
+OXK_API void __oxkf_set_z(xkf_rec *f, const xkz_rec *z);
+OXK_API void __oxkf_set_q(xkf_rec *f, const xkq_rec *q);
+
 #ifdef __cplusplus
 }
 #endif
