@@ -12,12 +12,15 @@
 namespace oxk {
 namespace {
 
-// The number's text: NUL-terminated, from the allocation hook, doubled when
-// full so that a number of n characters costs O(n) copying.
+// The number's text, NUL-terminated: in the reader's own block while it is
+// short, then in one from the allocation hook, doubled when full so that a
+// number of n characters costs O(n) copying.
 class ScanText {
  public:
-  ScanText() : p_(static_cast<char *>((*__oxk_allocate_func)(INITIAL_BYTES))) {}
-  ~ScanText() { (*__oxk_free_func)(p_, size_); }
+  ScanText() = default;
+  ~ScanText() {
+    if (p_ != local_) (*__oxk_free_func)(p_, size_);
+  }
   ScanText(const ScanText &) = delete;
   ScanText &operator=(const ScanText &) = delete;
 
@@ -31,14 +34,19 @@ class ScanText {
   }
 
  private:
-  static constexpr std::size_t INITIAL_BYTES = 512;
   void grow() {
-    p_ = static_cast<char *>((*__oxk_reallocate_func)(p_, size_, 2 * size_));
+    if (p_ == local_) {
+      p_ = static_cast<char *>((*__oxk_allocate_func)(2 * size_));
+      std::memcpy(p_, local_, len_);
+    } else {
+      p_ = static_cast<char *>((*__oxk_reallocate_func)(p_, size_, 2 * size_));
+    }
     size_ *= 2;
   }
 
-  char *p_;
-  std::size_t size_ = INITIAL_BYTES;
+  char local_[256];
+  char *p_ = local_;
+  std::size_t size_ = sizeof local_;
   std::size_t len_ = 0;  // characters before the NUL
 };
 
