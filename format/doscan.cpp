@@ -1,7 +1,7 @@
 // The scanf engine: walks the format, hands each standard directive (with
 // "%n" appended, so that the count of characters it consumed comes back) to
-// the source's C runtime scanf, and reads the library's integer and rational
-// directives itself (format/scan_number.cpp).
+// the source's C runtime scanf, and reads the library's integer, rational
+// and float directives itself (format/scan_number.cpp).
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +15,7 @@ namespace oxk {
 namespace {
 
 // The last size modifier of a directive.
-enum class SizeModifier { none, h, hh, l, ll, L, j, q, t, z, Q, Z };
+enum class SizeModifier { none, h, hh, l, ll, L, j, q, t, z, F, Q, Z };
 
 // One directive, from its "%" to its conversion character.
 struct Directive {
@@ -47,6 +47,7 @@ Directive parse_directive(const char *p) {
       case 'q': d.size = SizeModifier::q; continue;
       case 't': d.size = SizeModifier::t; continue;
       case 'z': d.size = SizeModifier::z; continue;
+      case 'F': d.size = SizeModifier::F; continue;
       case 'Q': d.size = SizeModifier::Q; continue;
       case 'Z': d.size = SizeModifier::Z; continue;
       case '[':
@@ -138,6 +139,7 @@ void Engine::store_count(SizeModifier size, void *target) const {
     case SizeModifier::z: *static_cast<ptrdiff_t *>(target) = static_cast<ptrdiff_t>(n); break;
     case SizeModifier::Z: set_count(static_cast<xkz_rec *>(target), n); break;
     case SizeModifier::Q: set_count(static_cast<xkq_rec *>(target), n); break;
+    case SizeModifier::F: set_count(static_cast<xkf_rec *>(target), n); break;
   }
 }
 
@@ -176,9 +178,11 @@ int Engine::run(const char *fmt, va_list ap) {
       case '[': break;
       default:
         if (!is_number_conversion(d.conversion)) continue;  // not a directive
-        if (d.size == SizeModifier::Z || d.size == SizeModifier::Q) {
+        if (d.size == SizeModifier::Z || d.size == SizeModifier::Q || d.size == SizeModifier::F) {
           skip_white();
-          const NumberKind kind = d.size == SizeModifier::Z ? NumberKind::integer : NumberKind::rational;
+          const NumberKind kind = d.size == SizeModifier::Z   ? NumberKind::integer
+                                  : d.size == SizeModifier::Q ? NumberKind::rational
+                                                              : NumberKind::floating;
           void *target = d.suppress ? nullptr : va_arg(ap, void *);
           const long long n =
               read_number(src_, kind, conversion_base(d.conversion), d.width == 0 ? SIZE_MAX : d.width, target);

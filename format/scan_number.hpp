@@ -29,7 +29,7 @@ constexpr long long NUMBER_MISMATCH = -1;  // the text is not a number of its ki
 
 // Reads a number of the kind from src (white space already skipped), taking
 // at most width characters: base 0 reads a prefix ("0x", or "0" for octal
-// integers), 8, 10 and 16 read plain digits; floats take any base 0. Unless
+// integers), 8, 10 and 16 read plain digits; floats ignore the base. Unless
 // target is null the value is stored there (an xkz_rec, xkq_rec or xkf_rec).
 // Returns the characters consumed; the character that ended the number is
 // pushed back.
@@ -38,5 +38,6 @@ long long read_number(const ScanSource &src, NumberKind kind, int base, std::siz
 // A %n count stored exactly into a record.
 void set_count(xkz_rec *z, std::uint64_t n);
 void set_count(xkq_rec *q, std::uint64_t n);
+void set_count(xkf_rec *f, std::uint64_t n);
 
 }  // namespace oxk

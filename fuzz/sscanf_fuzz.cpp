@@ -1,4 +1,5 @@
-// __oxk_sscanf on any text under a fixed set of formats. The result is a
+// __oxk_sscanf on any text under a fixed set of formats, integers,
+// rationals and floats mixed with standard directives. The result is a
 // field count the format can give, a trailing %n never counts beyond the
 // text, a number read alone is what set_str makes of the characters it
 // consumed, a failed one leaves its record as it was, and __oxk_fscanf on a
@@ -15,6 +16,7 @@ namespace {
 struct Targets {
   xkz_rec z1, z2;
   xkq_rec q;
+  xkf_rec f;
   int i = 0;
   char word[16] = {};
   int n = -1;
@@ -22,12 +24,14 @@ struct Targets {
     __oxkz_init(&z1);
     __oxkz_init(&z2);
     __oxkq_init(&q);
+    __oxkf_init2(&f, 128);
     fz::preload(&z1);
   }
   ~Targets() {
     __oxkz_clear(&z1);
     __oxkz_clear(&z2);
     __oxkq_clear(&q);
+    __oxkf_clear(&f);
   }
 };
 
@@ -42,7 +46,8 @@ const Format formats[] = {
     {"%Zd%n", 1, 10},         {"%Zi%n", 1, 0},          {"%Zx%n", 1, 16},
     {"%Zo%n", 1, 8},          {"%7Zi%n", 1, 0},         {"%Qi%n", 1, -1},
     {"%Qd%n", 1, -1},         {"%3Qx%n", 1, -1},        {"%Zd %d %Zi%n", 3, -1},
-    {"%*Zi %Qx %n", 1, -1},   {"%15s %Zd %Qi%n", 3, -1}, {"%Zd%%%[a-f]%n", 2, -1},
+    {"%*Zi %Qx %n", 1, -1},   {"%15s %Zd %Qi%n", 3, -1}, {"%Zd%%%15[a-f]%n", 2, -1},
+    {"%Ff%n", 1, -1},         {"%6Fa%n", 1, -1},        {"%Fe %*Zi %Fg%n", 2, -1},
 };
 
 int scan(const Format &f, size_t k, Targets &t, int (*reader)(void *, const char *, ...), void *src) {
@@ -52,7 +57,9 @@ int scan(const Format &f, size_t k, Targets &t, int (*reader)(void *, const char
     case 8: return reader(src, f.fmt, &t.z1, &t.i, &t.z2, &t.n);
     case 9: return reader(src, f.fmt, &t.q, &t.n);
     case 10: return reader(src, f.fmt, t.word, &t.z1, &t.q, &t.n);
-    default: return reader(src, f.fmt, &t.z1, t.word, &t.n);
+    case 11: return reader(src, f.fmt, &t.z1, t.word, &t.n);
+    case 12: case 13: return reader(src, f.fmt, &t.f, &t.n);
+    default: return reader(src, f.fmt, &t.f, &t.f, &t.n);
   }
 }
 
@@ -111,7 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fz::check(t.n == s.n, "stream and string counts differ", text);
   if (s.n >= 0) fz::check(std::ftell(stream) == s.n, "stream left at another place", text);
   fz::check(__oxkz_cmp(&t.z1, &s.z1) == 0 && __oxkz_cmp(&t.z2, &s.z2) == 0 &&
-                __oxkz_cmp(&t.q._xk_num, &s.q._xk_num) == 0 && __oxkz_cmp(&t.q._xk_den, &s.q._xk_den) == 0,
+                __oxkz_cmp(&t.q._xk_num, &s.q._xk_num) == 0 && __oxkz_cmp(&t.q._xk_den, &s.q._xk_den) == 0 &&
+                __oxkf_cmp(&t.f, &s.f) == 0,
             "stream and string values differ", text);
   std::fclose(stream);
   return 0;
