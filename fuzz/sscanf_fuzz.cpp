@@ -1,5 +1,6 @@
 // __oxk_sscanf on any text under a fixed set of formats, integers,
-// rationals and floats mixed with standard directives. The result is a
+// rationals and floats mixed with standard directives, and formats of
+// standard directives alone, which must read as the C runtime's sscanf does. The result is a
 // field count the format can give, a trailing %n never counts beyond the
 // text, a number read alone is what set_str makes of the characters it
 // consumed, a failed one leaves its record as it was, and __oxk_fscanf on a
@@ -19,6 +20,7 @@ struct Targets {
   xkf_rec f;
   int i = 0;
   char word[16] = {};
+  double d = 0;
   int n = -1;
   Targets() {
     __oxkz_init(&z1);
@@ -39,6 +41,7 @@ struct Format {
   const char *fmt;
   int fields;  // the most fields it can assign
   int base;    // of a lone integer directive reading z1, else -1
+  bool standard = false;  // standard directives alone
 };
 
 // Each format's pointer arguments, in its order, are one of these lists.
@@ -48,6 +51,8 @@ const Format formats[] = {
     {"%Qd%n", 1, -1},         {"%3Qx%n", 1, -1},        {"%Zd %d %Zi%n", 3, -1},
     {"%*Zi %Qx %n", 1, -1},   {"%15s %Zd %Qi%n", 3, -1}, {"%Zd%%%15[a-f]%n", 2, -1},
     {"%Ff%n", 1, -1},         {"%6Fa%n", 1, -1},        {"%Fe %*Zi %Fg%n", 2, -1},
+    {"%d%n", 1, -1, true},    {"%5s %x%n", 2, -1, true}, {"%*[^,],%i%n", 1, -1, true},
+    {"%c%%%lf%n", 2, -1, true}, {" %3c%n", 1, -1, true},
 };
 
 int scan(const Format &f, size_t k, Targets &t, int (*reader)(void *, const char *, ...), void *src) {
@@ -59,7 +64,11 @@ int scan(const Format &f, size_t k, Targets &t, int (*reader)(void *, const char
     case 10: return reader(src, f.fmt, t.word, &t.z1, &t.q, &t.n);
     case 11: return reader(src, f.fmt, &t.z1, t.word, &t.n);
     case 12: case 13: return reader(src, f.fmt, &t.f, &t.n);
-    default: return reader(src, f.fmt, &t.f, &t.f, &t.n);
+    case 14: return reader(src, f.fmt, &t.f, &t.f, &t.n);
+    case 15: case 17: return reader(src, f.fmt, &t.i, &t.n);
+    case 16: return reader(src, f.fmt, t.word, &t.i, &t.n);
+    case 18: return reader(src, f.fmt, t.word, &t.d, &t.n);
+    default: return reader(src, f.fmt, t.word, &t.n);
   }
 }
 
@@ -67,6 +76,14 @@ int string_reader(void *src, const char *fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
   const int r = __oxk_vsscanf(static_cast<const char *>(src), fmt, ap);
+  va_end(ap);
+  return r;
+}
+
+int c_reader(void *src, const char *fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  const int r = std::vsscanf(static_cast<const char *>(src), fmt, ap);
   va_end(ap);
   return r;
 }
@@ -94,6 +111,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fz::check(r >= -1 && r <= f.fields, "result out of range", text);
   fz::check(s.n <= static_cast<int>(text.size()), "%n beyond the text", text);
 
+  if (f.standard) {
+    Targets c;
+    const int rc = scan(f, k, c, c_reader, const_cast<char *>(text.c_str()));
+    fz::check(rc == r && c.i == s.i && c.n == s.n && std::memcmp(c.word, s.word, sizeof c.word) == 0 &&
+                  std::memcmp(&c.d, &s.d, sizeof c.d) == 0,
+              "a standard format read otherwise than the C runtime's", text);
+  }
   if (f.base >= 0) {
     if (r == 1) {
       // The consumed text less white space and a "+" reads to the same value.
