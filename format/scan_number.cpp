@@ -102,8 +102,9 @@ class NumberReader {
   bool read_binary_exponent();
   int convert_float(xkf_rec *f);
 
-  // The largest power of two a hexadecimal float's exponent applies; larger
-  // exponents saturate there (far beyond what any precision resolves).
+  // The largest power of two a hexadecimal float's exponent applies, the
+  // bit-count range of the scaling; beyond it the text is rejected, as
+  // __oxkf_set_str rejects a decimal exponent beyond 32 bits.
   static constexpr xk_bitcount_t MAX_BINARY_EXPONENT = UINT32_MAX;
 
   ScanSource src_;
@@ -114,6 +115,7 @@ class NumberReader {
   bool hex_ = false;                    // a hexadecimal float: its "0x" is not in the text
   xk_bitcount_t binary_exponent_ = 0;   // its power of two, kept out of the text
   bool binary_exponent_negative_ = false;
+  bool binary_exponent_too_large_ = false;
 };
 
 // One integer, numerator or denominator: sign, prefix when the base is 0,
@@ -175,15 +177,18 @@ bool NumberReader::read_float() {
 }
 
 // The "p" exponent of a hexadecimal float: a sign and decimal digits, read
-// into a saturating count instead of the text.
+// into a count instead of the text.
 bool NumberReader::read_binary_exponent() {
   next();
   binary_exponent_negative_ = c_ == '-';
   if (c_ == '-' || c_ == '+') next();
   bool any = false;
   for (unsigned d; (d = digit_of(c_)) < 10; any = true) {
-    binary_exponent_ = binary_exponent_ > (MAX_BINARY_EXPONENT - d) / 10 ? MAX_BINARY_EXPONENT
-                                                                          : binary_exponent_ * 10 + d;
+    if (binary_exponent_ > (MAX_BINARY_EXPONENT - d) / 10) {
+      binary_exponent_too_large_ = true;
+    } else {
+      binary_exponent_ = binary_exponent_ * 10 + d;
+    }
     next();
   }
   return any;
@@ -193,7 +198,7 @@ bool NumberReader::read_binary_exponent() {
 // the power of two.
 int NumberReader::convert_float(xkf_rec *f) {
   if (!hex_) return __oxkf_set_str(f, text_.c_str(), 10);
-  if (__oxkf_set_str(f, text_.c_str(), 16) != 0) return -1;
+  if (binary_exponent_too_large_ || __oxkf_set_str(f, text_.c_str(), 16) != 0) return -1;
   if (binary_exponent_negative_) {
     __oxkf_div_2exp(f, f, binary_exponent_);
   } else {

@@ -107,17 +107,28 @@ TEST_F(ScanFloat, FloatDirectivesReadDecimalAndHexadecimalText) {
   }
 }
 
-// A binary exponent beyond any count of bits saturates at the largest one.
-TEST_F(ScanFloat, HugeBinaryExponentSaturates) {
+// Exponents up to the bit-count range scale exactly; beyond it (binary) or
+// beyond 32 bits (decimal, which __oxkf_set_str rejects) the float is a
+// matching failure that keeps the record, not a wrong value.
+TEST_F(ScanFloat, ExponentBeyondItsRangeIsRejected) {
   F f, want;
-  EXPECT_EQ(__oxk_sscanf("0x1p99999999999999999999", "%Ff", f.get()), 1);
+  EXPECT_EQ(__oxk_sscanf("0x1p4294967295", "%Ff", f.get()), 1);
   __oxkf_set_ui(want.get(), 1);
   __oxkf_mul_2exp(want.get(), want.get(), 4294967295u);
   EXPECT_EQ(__oxkf_cmp(f.get(), want.get()), 0);
-  EXPECT_EQ(__oxk_sscanf("0x1p-4294967295", "%Ff", f.get()), 1);
-  __oxkf_set_ui(want.get(), 1);
+  EXPECT_EQ(__oxk_sscanf("-0x.8p-4294967295", "%Ff", f.get()), 1);
+  __oxkf_set_si(want.get(), -1);
   __oxkf_div_2exp(want.get(), want.get(), 4294967295u);
+  __oxkf_div_2exp(want.get(), want.get(), 1);
   EXPECT_EQ(__oxkf_cmp(f.get(), want.get()), 0);
+  for (const char *text : {"0x1p4294967296", "0x1p-99999999999999999999", "1e99999999999", "1e-4294967296"}) {
+    SCOPED_TRACE(text);
+    __oxkf_set_si(f.get(), 3);
+    int n = -1;
+    EXPECT_EQ(__oxk_sscanf(text, "%Ff%n", f.get(), &n), 0);
+    EXPECT_EQ(n, -1);
+    EXPECT_EQ(__oxkf_cmp_si(f.get(), 3), 0);
+  }
 }
 
 // A rejected float ends the scan with the fields before it, on strings and
