@@ -100,7 +100,6 @@ TEST_F(ScanFloat, FloatDirectivesReadDecimalAndHexadecimalText) {
       int cn = -1;
       std::string cfmt = fmt;
       cfmt.replace(cfmt.find('F'), 1, "l");
-      if (cfmt.find("ld") != std::string::npos) continue;
       EXPECT_EQ(std::sscanf(c.input, cfmt.c_str(), &d, &cn), c.result);
       EXPECT_EQ(cn, c.result == 1 ? c.consumed : -1);
     }
