@@ -6,6 +6,7 @@
 #ifndef OXKEN_H
 #define OXKEN_H
 
+#include <stdarg.h>
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -995,6 +996,53 @@ OXK_API double __oxkf_get_d_2exp(xk_slong_t *exp, const xkf_rec *f);
 OXK_API int __oxkf_cmp_d(const xkf_rec *f, double d);
 OXK_API void __oxkf_set_z(xkf_rec *f, const xkz_rec *z);
 OXK_API void __oxkf_set_q(xkf_rec *f, const xkq_rec *q);
+
+/* ---- Formatted input ---- */
+
+/* The scanf family: the C runtime's scanf directives plus %Zd, %Qd, %Ff and
+ * their kin, which read into initialised integer, rational and float records
+ * passed by pointer. Results: the number of fields assigned, or -1 when the
+ * input ends (or fails) before the first assignment.
+ *
+ * The format attribute is opt-in: compilers flag every library directive as
+ * an unknown conversion, so only a client whose formats hold standard
+ * directives alone gains from defining OXK_CHECK_SCANF_FORMATS. */
+#if defined(OXK_CHECK_SCANF_FORMATS) && (defined(__GNUC__) || defined(__clang__))
+#  define OXK_SCANF_FORMAT(fmt, first) __attribute__((format(scanf, fmt, first)))
+#else
+#  define OXK_SCANF_FORMAT(fmt, first)
+#endif
+
+/* The source of the engine, four operations on the caller's data pointer:
+ * scan runs the C runtime's scanf with one directive and "%n" (the two
+ * pointers are its arguments) from the current position and returns that
+ * scanf's result; step advances past the n characters scan consumed; get
+ * returns the next character as unsigned char, or -1 at the end; unget
+ * pushes c back (never -1). */
+typedef int (*oxk_doscan_scan_t)(void *data, const char *fmt, void *a, void *b);
+typedef void (*oxk_doscan_step_t)(void *data, int n);
+typedef int (*oxk_doscan_get_t)(void *data);
+typedef void (*oxk_doscan_unget_t)(int c, void *data);
+
+typedef struct {
+  oxk_doscan_scan_t scan;
+  oxk_doscan_step_t step;
+  oxk_doscan_get_t get;
+  oxk_doscan_unget_t unget;
+} oxk_doscan_funs_rec;
+
+/* Data: a FILE * for the stream table, a const char ** cursor for the
+ * string table (advanced past what was read). */
+OXK_API extern const oxk_doscan_funs_rec __oxk_fscanf_funs;
+OXK_API extern const oxk_doscan_funs_rec __oxk_sscanf_funs;
+
+OXK_API int __oxk_doscan(const oxk_doscan_funs_rec *funs, void *data, const char *fmt, va_list ap);
+OXK_API int __oxk_scanf(const char *fmt, ...) OXK_SCANF_FORMAT(1, 2);
+OXK_API int __oxk_vscanf(const char *fmt, va_list ap) OXK_SCANF_FORMAT(1, 0);
+OXK_API int __oxk_fscanf(FILE *stream, const char *fmt, ...) OXK_SCANF_FORMAT(2, 3);
+OXK_API int __oxk_vfscanf(FILE *stream, const char *fmt, va_list ap) OXK_SCANF_FORMAT(2, 0);
+OXK_API int __oxk_sscanf(const char *s, const char *fmt, ...) OXK_SCANF_FORMAT(2, 3);
+OXK_API int __oxk_vsscanf(const char *s, const char *fmt, va_list ap) OXK_SCANF_FORMAT(2, 0);
 
 #ifdef __cplusplus
 }
