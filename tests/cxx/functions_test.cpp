@@ -203,7 +203,8 @@ TEST_F(CxxFunctions, RandomGeneratorsCopyMoveAndSeed) {
   EXPECT_EQ(a.bits(64), def.bits(64));
   a = moved;
   EXPECT_EQ(a.bits(64), moved.bits(64));
-  a = std::move(a);
+  oxk::Random &alias = a;  // a self-move the compiler cannot see
+  a = std::move(alias);
   (void)a.runs(100);
 
   auto lc = oxk::Random::linear_congruential(64);

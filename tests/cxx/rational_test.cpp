@@ -139,7 +139,8 @@ TEST_F(CxxRational, MovesLeaveZeroWithoutTouchingTheHeap) {
   Rational empty;
   Rational b = std::move(a);
   a = std::move(b);
-  b = std::move(b);
+  Rational &alias = b;  // a self-move the compiler cannot see
+  b = std::move(alias);
   EXPECT_EQ(heap_calls(), before);
   EXPECT_EQ(b, 0);
   EXPECT_EQ(b.den(), 1);
