@@ -226,6 +226,7 @@ struct FormatSpec {
   int precision = -1;
   int base = 10;
   bool upper = false;
+  char type = 0;  // a float's 'e', 'f' or 'g' (upper case sets upper); 0: the shortest exact form
 };
 
 template <class It>
@@ -237,10 +238,11 @@ struct ParsedSpec {
 
 constexpr bool is_align(char c) { return c == '<' || c == '>' || c == '^'; }
 
-// Parses a spec up to its closing brace (or the end); with_precision admits a
-// precision. error is null on success.
+// Parses a spec up to its closing brace (or the end); a floating spec admits
+// a precision and the types e E f F g G, an exact one the integer types b B
+// o d x X. error is null on success.
 template <class It>
-constexpr ParsedSpec<It> parse_spec(It it, It end, bool with_precision) {
+constexpr ParsedSpec<It> parse_spec(It it, It end, bool floating) {
   FormatSpec s;
   auto at_end = [&] { return it == end || *it == '}'; };
   if (!at_end()) {
@@ -273,7 +275,7 @@ constexpr ParsedSpec<It> parse_spec(It it, It end, bool with_precision) {
     ++it;
   }
   if (!at_end() && *it == '.') {
-    if (!with_precision) return {s, it, "oxk: precision given for an exact number"};
+    if (!floating) return {s, it, "oxk: precision given for an exact number"};
     ++it;
     if (at_end() || *it < '0' || *it > '9') return {s, it, "oxk: precision without digits"};
     s.precision = 0;
@@ -283,7 +285,14 @@ constexpr ParsedSpec<It> parse_spec(It it, It end, bool with_precision) {
       ++it;
     }
   }
-  if (!at_end()) {
+  if (!at_end() && floating) {
+    char c = *it;
+    if (c != 'e' && c != 'E' && c != 'f' && c != 'F' && c != 'g' && c != 'G')
+      return {s, it, "oxk: unknown format type"};
+    s.type = static_cast<char>(c | 0x20);
+    s.upper = c < 'a';
+    ++it;
+  } else if (!at_end()) {
     switch (*it) {
       case 'b': s.base = 2; break;
       case 'B': s.base = 2; s.upper = true; break;
@@ -1465,6 +1474,531 @@ inline std::istream &operator>>(std::istream &is, Rational &q) {
   return is;
 }
 
+// ---- Float ----
+
+class Float;
+
+namespace detail {
+
+// The digits and exponent of |f| in base 10, |f| = 0.DIGITS x 10^exp, rounded
+// half up once at n digits (0: every digit the precision gives).
+struct FloatDigits {
+  std::string digits;
+  std::int64_t exp;
+};
+FloatDigits float_digits(const xkf_rec *f, std::size_t n);
+
+}  // namespace detail
+
+// A binary floating-point number of a chosen precision in bits (at least 53;
+// rounded up to whole 32-bit limbs, and one guard limb more). Results are
+// truncated toward zero. An operation's result has the largest precision of
+// its Float operands; a compound assignment keeps its target's. Copies keep
+// the precision; a move leaves a zero of the default precision without
+// allocating.
+class Float {
+ public:
+  Float() noexcept : f_(borrowed()) {}
+  Float(const Float &o) : Float() {
+    __oxkf_init2(&f_, o.precision());
+    __oxkf_set(&f_, &o.f_);
+  }
+  Float(Float &&o) noexcept : f_(o.f_) { o.f_ = borrowed(); }
+  // The value of o at another precision (truncated toward zero).
+  Float(const Float &o, xk_bitcount_t bits) : Float() {
+    __oxkf_init2(&f_, bits);
+    __oxkf_set(&f_, &o.f_);
+  }
+  // Built-in integers convert exactly at the default precision when they fit
+  // it (64 bits at start), and at the given one otherwise truncated.
+  template <detail::builtin_integer T>
+  Float(T v) : Float(v, std::max<xk_bitcount_t>(default_precision(), sizeof(T) * 8)) {}
+  template <detail::builtin_integer T>
+  Float(T v, xk_bitcount_t bits) : Float() {
+    __oxkf_init2(&f_, bits);
+    if constexpr (sizeof(T) <= 4 && detail::is_signed_int<T>) __oxkf_set_si(&f_, v);
+    else if constexpr (sizeof(T) <= 4) __oxkf_set_ui(&f_, v);
+    else {
+      detail::WordRec w(v);
+      set_integer(w.get());
+    }
+  }
+  // Exact at any precision (every precision holds 53 bits), hence implicit;
+  // a NaN or an infinity throws std::domain_error.
+  Float(double d, xk_bitcount_t bits = default_precision());
+  explicit Float(const Integer &z, xk_bitcount_t bits = default_precision()) : Float() {
+    __oxkf_init2(&f_, bits);
+    set_integer(z.c_rec());
+  }
+  // num / den, within the last place of the precision.
+  explicit Float(const Rational &q, xk_bitcount_t bits = default_precision());
+  // [-]digits[.digits][e[+|-]digits] in base 2..62 ('@' in place of 'e' for
+  // any base, and required above 10), the exponent a decimal power of the
+  // base; the point is always '.', whatever the locale. Throws
+  // std::invalid_argument.
+  explicit Float(std::string_view text, int base = 10, xk_bitcount_t bits = default_precision());
+  Float(std::nullptr_t, int) = delete;
+  ~Float() { release(); }
+
+  // Assignment keeps the target's precision, as compound assignment does,
+  // and truncates the value to it; a default-constructed or moved-from
+  // target takes the source's.
+  Float &operator=(const Float &o) {
+    if (borrowing()) __oxkf_init2(&f_, o.precision());
+    __oxkf_set(&f_, &o.f_);
+    return *this;
+  }
+  Float &operator=(Float &&o) noexcept {
+    if (this != &o) {
+      release();
+      f_ = o.f_;
+      o.f_ = borrowed();
+    }
+    return *this;
+  }
+  friend void swap(Float &a, Float &b) noexcept { std::swap(a.f_, b.f_); }
+
+  const xkf_rec *c_rec() const noexcept { return &f_; }
+  xkf_rec *c_rec() {
+    if (borrowing()) [[unlikely]]
+      __oxkf_init(&f_);
+    return &f_;
+  }
+
+  // Precision in bits, 32 (p - 1) for a block of p + 1 limbs.
+  xk_bitcount_t precision() const noexcept { return borrowing() ? default_precision() : __oxkf_get_prec(&f_); }
+  // Changes the precision; a value with more limbs than it keeps is truncated.
+  void set_precision(xk_bitcount_t bits) { __oxkf_set_prec(c_rec(), bits); }
+  // The precision of default-constructed Floats and built-in conversions;
+  // process-wide and not synchronised: set it before starting threads.
+  static xk_bitcount_t default_precision() noexcept { return __oxkf_get_default_prec(); }
+  static void set_default_precision(xk_bitcount_t bits) { __oxkf_set_default_prec(bits); }
+
+  int sign() const noexcept { return (f_._xk_size > 0) - (f_._xk_size < 0); }
+  explicit operator bool() const noexcept { return f_._xk_size != 0; }
+  bool is_integer() const noexcept { return __oxkf_integer_p(&f_) != 0; }
+  // Exact.
+  explicit operator Rational() const {
+    Rational q;
+    __oxkq_set_f(q.c_rec(), &f_);
+    return q;
+  }
+  // Truncated toward zero.
+  explicit operator Integer() const {
+    Integer z;
+    __oxkz_set_f(z.c_rec(), &f_);
+    return z;
+  }
+  explicit operator double() const { return static_cast<double>(static_cast<Rational>(*this)); }
+
+  // The shortest text that reads back as the same value at this precision's
+  // digit count: "d.ddde+x" or fixed, as %g chooses, in base 10.
+  std::string to_string() const;
+
+ private:
+  // A zero over the borrowed limb, with the smallest precision (3 limbs) so
+  // that the C functions reading a source's precision see a valid one.
+  static constexpr xkf_rec borrowed() noexcept { return {3, 0, 0, const_cast<xk_limb_t *>(&detail::borrowed_zero)}; }
+  bool borrowing() const noexcept { return f_._xk_d == &detail::borrowed_zero; }
+  void release() noexcept {
+    if (!borrowing()) __oxkf_clear(&f_);
+  }
+  // f = z truncated to the precision: Horner's rule on the top limbs the
+  // precision can hold, then a shift by the limbs below them.
+  void set_integer(const xkz_rec *z) {
+    xk_size_t n = z->_xk_size < 0 ? -z->_xk_size : z->_xk_size;
+    xk_size_t keep = std::min<xk_size_t>(n, f_._xk_prec + 2);
+    __oxkf_set_ui(&f_, 0);
+    for (xk_size_t i = n - 1; i >= n - keep; --i) {
+      __oxkf_mul_2exp(&f_, &f_, 32);
+      __oxkf_add_ui(&f_, &f_, z->_xk_d[i]);
+    }
+    __oxkf_mul_2exp(&f_, &f_, 32 * static_cast<xk_bitcount_t>(n - keep));
+    if (z->_xk_size < 0) __oxkf_neg(&f_, &f_);
+  }
+
+  xkf_rec f_;
+};
+
+namespace detail {
+
+template <class T>
+concept float_operand = std::same_as<T, Float> || rational_operand<T>;
+
+template <class A, class B>
+concept float_pair = float_operand<std::remove_cvref_t<A>> && float_operand<std::remove_cvref_t<B>> &&
+                     (std::same_as<std::remove_cvref_t<A>, Float> || std::same_as<std::remove_cvref_t<B>, Float>);
+
+inline xk_bitcount_t precision_of(const Float &f) noexcept { return f.precision(); }
+template <class T>
+xk_bitcount_t precision_of(const T &) noexcept {
+  return 0;
+}
+
+// Any operand as a Float record: a Float itself, else the operand converted
+// at the given precision.
+template <class T, class F>
+decltype(auto) with_f(const T &x, xk_bitcount_t bits, F &&f) {
+  if constexpr (std::same_as<T, Float>) {
+    (void)bits;
+    return f(x.c_rec());
+  } else {
+    Float t(x, std::max<xk_bitcount_t>(bits, sizeof(T) * 8));
+    return f(static_cast<const Float &>(t).c_rec());
+  }
+}
+
+inline bool is_zero(const Float &f) noexcept { return !f; }
+
+// w = a op b, at w's precision: an operand other than a Float is converted
+// at that precision (a built-in integer exactly) first.
+template <void (*F)(xkf_rec *, const xkf_rec *, const xkf_rec *), bool divides = false>
+struct FArith {
+  template <class A, class B>
+  static void apply(xkf_rec *w, const A &a, const B &b) {
+    if constexpr (divides) {
+      if (is_zero(b)) division_by_zero();
+    }
+    xk_bitcount_t bits = __oxkf_get_prec(w);
+    with_f(a, bits, [&](const xkf_rec *u) { with_f(b, bits, [&](const xkf_rec *v) { F(w, u, v); }); });
+  }
+};
+using FAdd = FArith<__oxkf_add>;
+using FSub = FArith<__oxkf_sub>;
+using FMul = FArith<__oxkf_mul>;
+using FDiv = FArith<__oxkf_div, true>;
+
+// As binary, with the result at the largest precision of the Float operands:
+// an rvalue destination of less precision is widened first.
+template <class Op, class A, class B>
+Float float_binary(A &&a, B &&b) {
+  xk_bitcount_t bits = std::max(precision_of(a), precision_of(b));
+  if constexpr (std::same_as<A, Float>) {
+    if (a.precision() < bits) a.set_precision(bits);
+    Op::apply(a.c_rec(), a, b);
+    return std::move(a);
+  } else if constexpr (std::same_as<B, Float>) {
+    if (b.precision() < bits) b.set_precision(bits);
+    Op::apply(b.c_rec(), a, b);
+    return std::move(b);
+  } else {
+    Float r(0, bits);
+    Op::apply(r.c_rec(), a, b);
+    return r;
+  }
+}
+
+// Sign of f - x, exactly.
+template <class T>
+int compare_f(const Float &f, const T &x) {
+  if constexpr (builtin_integer<T>) {
+    if (!is_negative(x) && fits_word(x)) return __oxkf_cmp_ui(f.c_rec(), static_cast<xk_ulong_t>(x));
+    if (is_negative(x) && magnitude(x) <= 0x80000000u) return __oxkf_cmp_si(f.c_rec(), static_cast<xk_slong_t>(x));
+  }
+  if constexpr (std::same_as<T, Float>) {
+    return __oxkf_cmp(f.c_rec(), x.c_rec());
+  } else {
+    Rational exact(f);
+    return compare_q(exact, x);
+  }
+}
+
+}  // namespace detail
+
+#define OXK_FLOAT_OPERATOR(op, Op)                                                                \
+  template <class A, class B>                                                                     \
+    requires detail::float_pair<A, B>                                                             \
+  Float operator op(A &&a, B &&b) {                                                               \
+    return detail::float_binary<detail::Op>(std::forward<A>(a), std::forward<B>(b));              \
+  }                                                                                               \
+  template <class B>                                                                              \
+    requires detail::float_operand<std::remove_cvref_t<B>>                                        \
+  Float &operator op##=(Float & a, const B & b) {                                                 \
+    detail::Op::apply(a.c_rec(), a, b);                                                           \
+    return a;                                                                                     \
+  }
+OXK_FLOAT_OPERATOR(+, FAdd)
+OXK_FLOAT_OPERATOR(-, FSub)
+OXK_FLOAT_OPERATOR(*, FMul)
+OXK_FLOAT_OPERATOR(/, FDiv)
+#undef OXK_FLOAT_OPERATOR
+
+inline Float operator+(const Float &a) { return a; }
+inline Float operator-(const Float &a) {
+  Float r(0, a.precision());
+  __oxkf_neg(r.c_rec(), a.c_rec());
+  return r;
+}
+inline Float operator-(Float &&a) {
+  __oxkf_neg(a.c_rec(), a.c_rec());
+  return std::move(a);
+}
+
+// Exact comparisons with every number kind; a NaN is unordered.
+inline bool operator==(const Float &a, const Float &b) noexcept { return __oxkf_cmp(a.c_rec(), b.c_rec()) == 0; }
+inline std::strong_ordering operator<=>(const Float &a, const Float &b) noexcept {
+  return detail::ordering(__oxkf_cmp(a.c_rec(), b.c_rec()));
+}
+template <class B>
+  requires detail::rational_operand<B>
+bool operator==(const Float &a, const B &b) {
+  return detail::compare_f(a, b) == 0;
+}
+template <class B>
+  requires detail::rational_operand<B>
+std::strong_ordering operator<=>(const Float &a, const B &b) {
+  return detail::ordering(detail::compare_f(a, b));
+}
+inline std::partial_ordering operator<=>(const Float &a, double b) {
+  if (std::isnan(b)) return std::partial_ordering::unordered;
+  if (std::isinf(b)) return b > 0 ? std::partial_ordering::less : std::partial_ordering::greater;
+  return a <=> Float(b);
+}
+inline bool operator==(const Float &a, double b) { return (a <=> b) == 0; }
+
+namespace detail {
+template <void (*F)(xkf_rec *, const xkf_rec *)>
+Float float_unary(const Float &a) {
+  Float r(0, a.precision());
+  F(r.c_rec(), a.c_rec());
+  return r;
+}
+}  // namespace detail
+
+inline Float abs(const Float &a) { return detail::float_unary<__oxkf_abs>(a); }
+inline Float floor(const Float &a) { return detail::float_unary<__oxkf_floor>(a); }
+inline Float ceil(const Float &a) { return detail::float_unary<__oxkf_ceil>(a); }
+inline Float trunc(const Float &a) { return detail::float_unary<__oxkf_trunc>(a); }
+// The square root truncated; a negative a throws std::domain_error.
+inline Float sqrt(const Float &a) {
+  if (a.sign() < 0) throw std::domain_error("oxk: square root of a negative float");
+  return detail::float_unary<__oxkf_sqrt>(a);
+}
+template <detail::builtin_integer T>
+Float pow(const Float &b, T e) {
+  Float r(0, b.precision());
+  __oxkf_pow_ui(r.c_rec(), b.c_rec(), detail::word_arg(e, "exponent"));
+  return r;
+}
+// a 2^e, exactly.
+template <detail::builtin_integer T>
+Float ldexp(const Float &a, T e) {
+  Float r(0, a.precision());
+  auto m = detail::magnitude(e);
+  if (m > 0xFFFFFFFFu) throw std::length_error("oxk: float exponent beyond 32 bits");
+  if (detail::is_negative(e)) __oxkf_div_2exp(r.c_rec(), a.c_rec(), static_cast<xk_bitcount_t>(m));
+  else __oxkf_mul_2exp(r.c_rec(), a.c_rec(), static_cast<xk_bitcount_t>(m));
+  return r;
+}
+
+inline Float::Float(double d, xk_bitcount_t bits) : Float() {
+  if (!std::isfinite(d)) throw std::domain_error("oxk: float from a NaN or infinite double");
+  __oxkf_init2(&f_, bits);
+  // d = m 2^(e - 53) with m an integer of at most 53 bits.
+  int e = 0;
+  double m = std::frexp(d, &e);
+  detail::WordRec w(static_cast<std::int64_t>(std::ldexp(m, 53)));
+  set_integer(w.get());
+  e -= 53;
+  if (e < 0) __oxkf_div_2exp(&f_, &f_, static_cast<xk_bitcount_t>(-e));
+  else __oxkf_mul_2exp(&f_, &f_, static_cast<xk_bitcount_t>(e));
+}
+
+inline Float::Float(const Rational &q, xk_bitcount_t bits) : Float(q.num(), bits) {
+  Float d(q.den(), bits);
+  __oxkf_div(&f_, &f_, &d.f_);
+}
+
+namespace detail {
+
+// The float text grammar, as a span: the mantissa's digits with the point
+// removed, the count of digits after the point, and the exponent.
+struct FloatText {
+  std::string mantissa;  // "-" first for a negative value
+  std::int64_t exp = 0;  // power of the base the mantissa digits are scaled by
+  const char *end = nullptr;
+};
+
+inline std::optional<FloatText> scan_float(const char *p, const char *last, int base) {
+  FloatText t;
+  if (p != last && *p == '-') t.mantissa.push_back(*p++);
+  std::size_t digits = 0;
+  bool point = false;
+  for (; p != last; ++p) {
+    if (*p == '.' && !point) {
+      point = true;
+    } else if (digit_value(*p, base) != 255) {
+      t.mantissa.push_back(*p);
+      ++digits;
+      if (point) --t.exp;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return std::nullopt;
+  if (p != last && (*p == '@' || (base <= 10 && (*p == 'e' || *p == 'E')))) {
+    const char *q = p + 1;
+    bool negative = q != last && *q == '-';
+    if (q != last && (*q == '-' || *q == '+')) ++q;
+    std::int64_t x = 0;
+    const char *first = q;
+    for (; q != last && *q >= '0' && *q <= '9'; ++q) {
+      x = x * 10 + (*q - '0');
+      if (x > 0xFFFFFFFF) return std::nullopt;
+    }
+    if (q != first) {
+      t.exp += negative ? -x : x;
+      p = q;
+    }
+  }
+  if (t.exp < INT32_MIN || t.exp > INT32_MAX) return std::nullopt;
+  t.end = p;
+  return t;
+}
+
+inline void set_float_text(xkf_rec *f, const FloatText &t, int base) {
+  std::string text = t.mantissa + "@" + std::to_string(t.exp);
+  // A negative base reads the exponent in decimal; the text has no point,
+  // so the locale's does not matter.
+  __oxkf_set_str(f, text.c_str(), -base);
+}
+
+inline FloatDigits float_digits(const xkf_rec *f, std::size_t n) {
+  xk_exponent_t exp = 0;
+  char *s = __oxkf_get_str(nullptr, &exp, 10, n, f);
+  FloatDigits d{s[0] == '-' ? s + 1 : s, exp};
+  __oxk_free_str(s);
+  return d;
+}
+
+// |f| as text: 'e' with prec digits after the point, 'f' with prec places,
+// 'g' with prec significant digits choosing as %g does (trailing zeros cut
+// unless alt); prec < 0: every digit the precision gives, shortest form.
+inline std::string float_body(const Float &f, char type, int prec, bool upper, bool alt) {
+  const char e = upper ? 'E' : 'e';
+  auto exponent = [&](std::int64_t x) {
+    std::string s(1, e);
+    s += x < 0 ? '-' : '+';
+    std::string digits = std::to_string(x < 0 ? -x : x);
+    if (digits.size() < 2) s += '0';
+    return s + digits;
+  };
+  auto strip = [&](std::string s) {
+    if (alt || s.find('.') == std::string::npos) return s;
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') s.pop_back();
+    return s;
+  };
+  if (type == 'f') {
+    // round half up of |f| 10^prec, as an exact integer
+    int places = prec < 0 ? 6 : prec;
+    Rational scaled = abs(static_cast<Rational>(f)) * pow(Integer(10), places);
+    std::string n = floor(scaled + Rational(1, 2)).to_string();
+    if (n.size() <= static_cast<std::size_t>(places)) n.insert(0, static_cast<std::size_t>(places) + 1 - n.size(), '0');
+    std::string s = n.substr(0, n.size() - places);
+    if (places > 0 || alt) s += '.';
+    return s + n.substr(n.size() - places);
+  }
+  std::size_t want = type == 'e' ? static_cast<std::size_t>(prec < 0 ? 6 : prec) + 1
+                     : prec < 0   ? 0
+                                  : static_cast<std::size_t>(prec == 0 ? 1 : prec);
+  FloatDigits d = float_digits(f.c_rec(), want);
+  if (d.digits.empty()) d = {"0", 1};
+  std::size_t sig = want != 0 ? want : d.digits.size();
+  d.digits.resize(std::max(sig, d.digits.size()), '0');
+  std::int64_t x = d.exp - 1;  // the decimal exponent of the first digit
+  bool fixed = type != 'e' && x >= -4 && x < static_cast<std::int64_t>(sig);
+  if (!fixed) {
+    std::string s = d.digits.substr(0, 1);
+    if (sig > 1 || alt) s += '.' + d.digits.substr(1, sig - 1);
+    return (type == 'e' ? s : strip(s)) + exponent(x);
+  }
+  std::string s;
+  if (x < 0) s = "0." + std::string(static_cast<std::size_t>(-x - 1), '0') + d.digits.substr(0, sig);
+  else s = d.digits.substr(0, static_cast<std::size_t>(x) + 1) + "." + d.digits.substr(static_cast<std::size_t>(x) + 1, sig - static_cast<std::size_t>(x) - 1);
+  return strip(s);
+}
+
+// No type: every digit the precision gives, in the shorter of the fixed and
+// scientific forms; e, f and g without a precision take 6, as for doubles.
+inline std::string format(const Float &f, const FormatSpec &s) {
+  int prec = s.type != 0 && s.precision < 0 ? 6 : s.precision;
+  return pad(s, f.sign() < 0, "", float_body(f, s.type == 0 ? 'g' : s.type, prec, s.upper, s.alt));
+}
+
+}  // namespace detail
+
+inline std::string Float::to_string() const { return detail::format(*this, detail::FormatSpec{}); }
+inline std::string to_string(const Float &f) { return f.to_string(); }
+
+inline std::from_chars_result from_chars(const char *first, const char *last, Float &value, int base = 10) {
+  if (!detail::valid_base(base)) return {first, std::errc::invalid_argument};
+  auto t = detail::scan_float(first, last, base);
+  if (!t) return {first, std::errc::invalid_argument};
+  detail::set_float_text(value.c_rec(), *t, base);
+  return {t->end, std::errc()};
+}
+
+inline std::optional<Float> parse_float(std::string_view text, int base = 10,
+                                        xk_bitcount_t bits = Float::default_precision()) {
+  Float r(0, bits);
+  auto [ptr, ec] = from_chars(text.data(), text.data() + text.size(), r, base);
+  if (ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
+  return r;
+}
+
+inline Float::Float(std::string_view text, int base, xk_bitcount_t bits) : Float(0, bits) {
+  auto [ptr, ec] = from_chars(text.data(), text.data() + text.size(), *this, base);
+  if (ec != std::errc() || ptr != text.data() + text.size())
+    throw std::invalid_argument("oxk: not a float in base " + std::to_string(base) + ": \"" + std::string(text) + "\"");
+}
+
+// Honours std::fixed, std::scientific (both or neither: the %g form), the
+// stream's precision, std::showpoint, std::uppercase, std::showpos, the
+// width, the fill and the adjustment.
+inline std::ostream &operator<<(std::ostream &os, const Float &f) {
+  detail::FormatSpec s = detail::stream_spec(os, os.fill(), !f);
+  auto field = os.flags() & std::ios_base::floatfield;
+  s.type = field == std::ios_base::fixed ? 'f' : field == std::ios_base::scientific ? 'e' : 'g';
+  s.precision = static_cast<int>(os.precision());
+  s.alt = (os.flags() & std::ios_base::showpoint) != 0;
+  std::string out = detail::format(f, s);
+  os.width(0);
+  return os.write(out.data(), static_cast<std::streamsize>(out.size()));
+}
+// Reads [sign]digits[.digits][e[sign]digits] in decimal; failbit and 0 on
+// anything else.
+inline std::istream &operator>>(std::istream &is, Float &f) {
+  std::istream::sentry sentry(is);
+  if (!sentry) return is;
+  std::streambuf *sb = is.rdbuf();
+  using traits = std::istream::traits_type;
+  std::string text;
+  auto peek = [&] { return sb->sgetc(); };
+  auto take = [&] { text.push_back(traits::to_char_type(sb->sbumpc())); };
+  auto digits = [&] {
+    while (peek() >= '0' && peek() <= '9') take();
+  };
+  if (peek() == '-' || peek() == '+') take();
+  digits();
+  if (peek() == '.') {
+    take();
+    digits();
+  }
+  if (peek() == 'e' || peek() == 'E') {
+    take();
+    if (peek() == '-' || peek() == '+') take();
+    digits();
+  }
+  if (!text.empty() && text[0] == '+') text.erase(0, 1);
+  auto t = detail::scan_float(text.data(), text.data() + text.size(), 10);
+  bool ok = t && t->end == text.data() + text.size();
+  if (ok) detail::set_float_text(f.c_rec(), *t, 10);
+  else __oxkf_set_ui(f.c_rec(), 0);
+  detail::finish_read(is, ok);
+  return is;
+}
+
 // ---- Random ----
 
 // A seedable pseudo-random generator: the Mersenne Twister by default, a
@@ -1528,6 +2062,13 @@ class Random {
   Integer runs(std::uint32_t nbits) {
     Integer r;
     __oxkz_rrandomb(r.c_rec(), state(), nbits);
+    return r;
+  }
+
+  // Uniform in [0, 1) with nbits random bits, at the given precision.
+  Float uniform(xk_bitcount_t nbits, xk_bitcount_t bits = Float::default_precision()) {
+    Float r(0, bits);
+    __oxkf_urandomb(r.c_rec(), state(), nbits);
     return r;
   }
 
@@ -1597,13 +2138,19 @@ struct std::hash<oxk::Rational> {
   }
 };
 
+template <>
+struct std::hash<oxk::Float> {
+  // The exact value's hash: equal values of any precision agree.
+  std::size_t operator()(const oxk::Float &f) const { return std::hash<oxk::Rational>{}(static_cast<oxk::Rational>(f)); }
+};
+
 #if defined(__cpp_lib_format)
 namespace oxk::detail {
 template <class T>
 struct StdFormatter {
   FormatSpec spec;
   constexpr auto parse(std::format_parse_context &ctx) {
-    auto r = parse_spec(ctx.begin(), ctx.end(), false);
+    auto r = parse_spec(ctx.begin(), ctx.end(), std::is_same_v<T, Float>);
     if (r.error) throw std::format_error(r.error);
     spec = r.spec;
     return r.end;
@@ -1619,6 +2166,8 @@ template <>
 struct std::formatter<oxk::Integer> : oxk::detail::StdFormatter<oxk::Integer> {};
 template <>
 struct std::formatter<oxk::Rational> : oxk::detail::StdFormatter<oxk::Rational> {};
+template <>
+struct std::formatter<oxk::Float> : oxk::detail::StdFormatter<oxk::Float> {};
 #endif
 
 #endif  // OXKEN_HPP

@@ -17,7 +17,7 @@ template <class T>
 struct FmtFormatter {
   FormatSpec spec;
   constexpr auto parse(fmt::format_parse_context &ctx) {
-    auto r = parse_spec(ctx.begin(), ctx.end(), false);
+    auto r = parse_spec(ctx.begin(), ctx.end(), std::is_same_v<T, oxk::Float>);
     if (r.error) throw fmt::format_error(r.error);
     spec = r.spec;
     return r.end;
@@ -34,5 +34,7 @@ template <>
 struct fmt::formatter<oxk::Integer> : oxk::detail::FmtFormatter<oxk::Integer> {};
 template <>
 struct fmt::formatter<oxk::Rational> : oxk::detail::FmtFormatter<oxk::Rational> {};
+template <>
+struct fmt::formatter<oxk::Float> : oxk::detail::FmtFormatter<oxk::Float> {};
 
 #endif  // OXKEN_FMT_HPP
