@@ -764,18 +764,22 @@ inline std::strong_ordering ordering(int c) noexcept { return c <=> 0; }
 // and a % b has a's sign), as for built-in integers; & | ^ ~ on the infinite
 // two's-complement form; << and >> by a non-negative built-in count, >>
 // rounding toward minus infinity. Division by zero throws std::domain_error.
-#define OXK_INTEGER_OPERATOR(op, Op)                                                              \
+// The operator op on the pairs of operands the concept Pair admits, with at
+// least one T, and its compound assignment on T; both through detail::Op,
+// the first as detail::Binary chooses the destination.
+#define OXK_OPERATOR(T, Pair, Operand, Binary, op, Op)                                           \
   template <class A, class B>                                                                     \
-    requires detail::integer_pair<A, B>                                                           \
-  Integer operator op(A &&a, B &&b) {                                                             \
-    return detail::binary<detail::Op, Integer>(std::forward<A>(a), std::forward<B>(b));           \
+    requires detail::Pair<A, B>                                                                   \
+  T operator op(A &&a, B &&b) {                                                                   \
+    return detail::Binary<detail::Op, T>(std::forward<A>(a), std::forward<B>(b));                 \
   }                                                                                               \
   template <class B>                                                                              \
-    requires detail::integer_operand<std::remove_cvref_t<B>>                                      \
-  Integer &operator op##=(Integer & a, const B & b) {                                             \
+    requires detail::Operand<std::remove_cvref_t<B>>                                              \
+  T &operator op##=(T & a, const B & b) {                                                         \
     detail::Op::apply(a.c_rec(), a, b);                                                           \
     return a;                                                                                     \
   }
+#define OXK_INTEGER_OPERATOR(op, Op) OXK_OPERATOR(Integer, integer_pair, integer_operand, binary, op, Op)
 OXK_INTEGER_OPERATOR(+, Add)
 OXK_INTEGER_OPERATOR(-, Sub)
 OXK_INTEGER_OPERATOR(*, Mul)
@@ -1320,18 +1324,7 @@ int compare_q(const Rational &a, const B &b) {
 }  // namespace detail
 
 // Exact arithmetic; division by zero throws std::domain_error.
-#define OXK_RATIONAL_OPERATOR(op, Op)                                                             \
-  template <class A, class B>                                                                     \
-    requires detail::rational_pair<A, B>                                                          \
-  Rational operator op(A &&a, B &&b) {                                                            \
-    return detail::binary<detail::Op, Rational>(std::forward<A>(a), std::forward<B>(b));          \
-  }                                                                                               \
-  template <class B>                                                                              \
-    requires detail::rational_operand<std::remove_cvref_t<B>>                                     \
-  Rational &operator op##=(Rational & a, const B & b) {                                           \
-    detail::Op::apply(a.c_rec(), a, b);                                                           \
-    return a;                                                                                     \
-  }
+#define OXK_RATIONAL_OPERATOR(op, Op) OXK_OPERATOR(Rational, rational_pair, rational_operand, binary, op, Op)
 OXK_RATIONAL_OPERATOR(+, QAdd)
 OXK_RATIONAL_OPERATOR(-, QSub)
 OXK_RATIONAL_OPERATOR(*, QMul)
@@ -1670,8 +1663,8 @@ using FDiv = FArith<__oxkf_div, true>;
 
 // As binary, with the result at the largest precision of the Float operands:
 // an rvalue destination of less precision is widened first.
-template <class Op, class A, class B>
-Float float_binary(A &&a, B &&b) {
+template <class Op, class V, class A, class B>
+V float_binary(A &&a, B &&b) {
   xk_bitcount_t bits = std::max(precision_of(a), precision_of(b));
   if constexpr (std::same_as<A, Float>) {
     if (a.precision() < bits) a.set_precision(bits);
@@ -1705,23 +1698,13 @@ int compare_f(const Float &f, const T &x) {
 
 }  // namespace detail
 
-#define OXK_FLOAT_OPERATOR(op, Op)                                                                \
-  template <class A, class B>                                                                     \
-    requires detail::float_pair<A, B>                                                             \
-  Float operator op(A &&a, B &&b) {                                                               \
-    return detail::float_binary<detail::Op>(std::forward<A>(a), std::forward<B>(b));              \
-  }                                                                                               \
-  template <class B>                                                                              \
-    requires detail::float_operand<std::remove_cvref_t<B>>                                        \
-  Float &operator op##=(Float & a, const B & b) {                                                 \
-    detail::Op::apply(a.c_rec(), a, b);                                                           \
-    return a;                                                                                     \
-  }
+#define OXK_FLOAT_OPERATOR(op, Op) OXK_OPERATOR(Float, float_pair, float_operand, float_binary, op, Op)
 OXK_FLOAT_OPERATOR(+, FAdd)
 OXK_FLOAT_OPERATOR(-, FSub)
 OXK_FLOAT_OPERATOR(*, FMul)
 OXK_FLOAT_OPERATOR(/, FDiv)
 #undef OXK_FLOAT_OPERATOR
+#undef OXK_OPERATOR
 
 inline Float operator+(const Float &a) { return a; }
 inline Float operator-(const Float &a) {
