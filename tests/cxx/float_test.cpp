@@ -56,8 +56,8 @@ TEST_F(CxxFloat, BuiltinsAndDoublesConvertExactly) {
     EXPECT_EQ(exact(Float(d)), Rational(d)) << d;
     EXPECT_EQ(static_cast<double>(Float(d)), d) << d;
   }
-  EXPECT_THROW(Float(std::numeric_limits<double>::quiet_NaN()), std::domain_error);
-  EXPECT_THROW(Float(std::numeric_limits<double>::infinity()), std::domain_error);
+  EXPECT_THROW((void)Float(std::numeric_limits<double>::quiet_NaN()), std::domain_error);
+  EXPECT_THROW((void)Float(std::numeric_limits<double>::infinity()), std::domain_error);
 }
 
 TEST_F(CxxFloat, WiderValuesAreTruncatedTowardZero) {
