@@ -26,6 +26,8 @@ command -v pkg-config >/dev/null || need+=(pkg-config)
 [[ -f /usr/include/benchmark/benchmark.h ]] || need+=(libbenchmark-dev)
 # Line editing and history for the calculator at a terminal.
 [[ -f /usr/include/histedit.h ]] || need+=(libedit-dev)
+# The tests of the C++ layer's fmt formatters (the layer itself needs no fmt).
+[[ -f /usr/include/fmt/format.h ]] || need+=(libfmt-dev)
 # The secret-taint check runs under valgrind's memcheck with its client requests.
 command -v valgrind >/dev/null && [[ -f /usr/include/valgrind/memcheck.h ]] || need+=(valgrind)
 
