@@ -117,25 +117,33 @@ void Engine::skip_integer(Size size) {
 }
 
 // An integer conversion of the library's types: the digit string from the
-// number layer, laid out by the integer layout.
+// number layer, into a block sized by the digit bound (sign and NUL
+// included), laid out by the integer layout.
 bool Engine::integer(Size size, const oxk_doprnt_params &p) {
-  char *s;
+  const int base = p.radix < 0 ? -p.radix : p.radix;
+  const xkq_rec *q = nullptr;
+  xkz_rec vector;
+  const xkz_rec *z;
   if (size == Size::Rational) {
-    s = __oxkq_get_str(nullptr, p.radix, va_arg(ap_, const xkq_rec *));
+    q = va_arg(ap_, const xkq_rec *);
+    z = &q->_xk_num;
   } else if (size == Size::Vector) {
     // A record over the caller's limbs, high zero limbs stripped.
     const xk_limb_t *up = va_arg(ap_, const xk_limb_t *);
     const xk_size_t count = va_arg(ap_, xk_size_t);
     xk_size_t n = oxk::abs_size(count);
     while (n > 0 && up[n - 1] == 0) --n;
-    const xkz_rec z{n, count < 0 ? -n : n, const_cast<xk_limb_t *>(up)};
-    s = __oxkz_get_str(nullptr, p.radix, &z);
+    vector = xkz_rec{n, count < 0 ? -n : n, const_cast<xk_limb_t *>(up)};
+    z = &vector;
   } else {
-    s = __oxkz_get_str(nullptr, p.radix, va_arg(ap_, const xkz_rec *));
+    z = va_arg(ap_, const xkz_rec *);
   }
-  const int count = __oxk_doprnt_integer(out_.funs(), out_.data(), &p, s);
-  (*__oxk_free_func)(s, std::strlen(s) + 1);
-  return out_.add(count);
+  size_t bytes = __oxkz_sizeinbase(z, base) + 2;
+  if (q != nullptr) bytes += __oxkz_sizeinbase(&q->_xk_den, base) + 1;
+  const oxk::TextBlock<128> text(bytes);
+  if (q != nullptr) __oxkq_get_str(text.get(), p.radix, q);
+  else __oxkz_get_str(text.get(), p.radix, z);
+  return out_.add(__oxk_doprnt_integer(out_.funs(), out_.data(), &p, text.get()));
 }
 
 // "n": the count so far, stored through the argument as its size letter says.
@@ -295,13 +303,8 @@ Engine::Step Engine::directive(char *percent) {
 extern "C" int __oxk_doprnt(const oxk_doprnt_funs *funs, void *data, const char *fmt, va_list ap) {
   // The engine writes NULs into a copy of the format to cut it into chunks.
   const size_t bytes = std::strlen(fmt) + 1;
-  char *copy = static_cast<char *>((*__oxk_allocate_func)(bytes));
-  std::memcpy(copy, fmt, bytes);
-  int count;
-  {
-    Engine engine(funs, data, copy, ap);
-    count = engine.run();
-  }
-  (*__oxk_free_func)(copy, bytes);
-  return count;
+  const oxk::TextBlock<256> copy(bytes);
+  std::memcpy(copy.get(), fmt, bytes);
+  Engine engine(funs, data, copy.get(), ap);
+  return engine.run();
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "core/scratch.hpp"
 #include "oxken.h"
 
 namespace oxk {
@@ -63,6 +64,22 @@ class Output {
   void *data_;
   long long total_ = 0;
   bool failed_ = false;
+};
+
+// A block for the engine's own text: inside the object up to Small bytes,
+// otherwise a scratch chunk released with the object.
+template <size_t Small>
+class TextBlock {
+ public:
+  explicit TextBlock(size_t bytes) : p_(bytes <= Small ? small_ : static_cast<char *>(marker_.heap(bytes))) {}
+  TextBlock(const TextBlock &) = delete;
+  TextBlock &operator=(const TextBlock &) = delete;
+  char *get() const { return p_; }
+
+ private:
+  TmpMarker marker_;
+  char small_[Small];
+  char *p_;
 };
 
 // The prefix that shows the radix: "0" for octal, "0x" / "0X" for

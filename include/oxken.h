@@ -869,7 +869,8 @@ OXK_API void __oxkz_rootrem(xkz_rec *r, xkz_rec *rem, const xkz_rec *u, xk_ulong
  * before n to store the count so far; M before a C integer conversion or n
  * means an xk_limb_t. Flags, width, precision and "*" follow C with these
  * differences for the library's directives:
- *   - of " " and "+" the later one counts ("%+ Zd" of 5 is " 5");
+ *   - " " and "+" apply in every base, and of the two the later one counts
+ *     ("%+ Zd" of 5 is " 5"); a negative value is "-" and its magnitude;
  *   - "0" pads with zeros even with a precision ("%05.3Zd" of 7 is "00007");
  *   - the precision is a minimum count over all the digits, a rational's "/"
  *     and denominator included, and "." alone means no precision;
