@@ -11,6 +11,7 @@
 // positions stay in step with what the C runtime reads.
 #include <cstdarg>
 #include <climits>
+#include <clocale>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -42,6 +43,44 @@ oxk_doprnt_params reset_params() {
   p.sign_char = 0;
   p.min_width = 0;
   return p;
+}
+
+// The float layout a conversion letter asks for. "#" (read as the prefix
+// mode) forces the point and keeps trailing zeros, except in the
+// hexadecimal forms, which always show their prefix.
+void float_layout(char c, bool precision_seen, oxk_doprnt_params &p) {
+  const bool hash = p.prefix_mode == OXK_PREFIX_NONZERO;
+  switch (c) {
+    case 'f': p.conversion = OXK_LAYOUT_FIXED; break;
+    case 'e': p.conversion = OXK_LAYOUT_SCIENTIFIC; break;
+    case 'E':
+      p.conversion = OXK_LAYOUT_SCIENTIFIC;
+      p.radix = -10;
+      p.exponent_format = "E%c%02ld";
+      break;
+    case 'g':
+      p.conversion = OXK_LAYOUT_GENERAL;
+      p.keep_trailing_zeros = 0;
+      break;
+    case 'G':
+      p.conversion = OXK_LAYOUT_GENERAL;
+      p.keep_trailing_zeros = 0;
+      p.radix = -10;
+      p.exponent_format = "E%c%02ld";
+      break;
+    default:  // 'a', 'A'
+      p.conversion = OXK_LAYOUT_SCIENTIFIC;
+      p.radix = c == 'a' ? 16 : -16;
+      p.exponent_format = c == 'a' ? "p%c%ld" : "P%c%ld";
+      p.exponent_in_bits = 1;
+      p.prefix_mode = OXK_PREFIX_ALWAYS;
+      if (!precision_seen) p.precision = -1;
+      return;
+  }
+  if (hash) {
+    p.force_point = 1;
+    p.keep_trailing_zeros = 1;
+  }
 }
 
 class Engine {
@@ -160,7 +199,7 @@ bool Engine::store_count(Size size) {
     case Size::Limb: *va_arg(ap_, xk_limb_t *) = static_cast<xk_limb_t>(total); break;
     case Size::Integer: __oxkz_set_si(va_arg(ap_, xkz_rec *), total); break;
     case Size::Rational: __oxkq_set_si(va_arg(ap_, xkq_rec *), total, 1); break;
-    case Size::Float: return false;
+    case Size::Float: __oxkf_set_si(va_arg(ap_, xkf_rec *), total); break;
     case Size::Vector: {
       xk_limb_t *rp = va_arg(ap_, xk_limb_t *);
       const xk_size_t n = oxk::abs_size(va_arg(ap_, xk_size_t));
@@ -251,7 +290,7 @@ Engine::Step Engine::directive(char *percent) {
       case 'i':
       case 'u':
       integer:
-        if (size == Size::Float) return Step::Fail;
+        if (size == Size::Float) return Step::Fail;  // floats have no integer conversions
         if (!is_library_type(size)) {
           skip_integer(size);
           break;
@@ -262,7 +301,24 @@ Engine::Step Engine::directive(char *percent) {
         next_chunk(q);
         break;
 
+      case 'b':
+      case 'B':
+        // Binary, a C runtime conversion of recent standards: none of the
+        // library's types has it.
+        if (is_library_type(size)) return Step::Fail;
+        skip_integer(size);
+        break;
+
       case 'e': case 'E': case 'f': case 'g': case 'G': case 'a': case 'A':
+        if (size == Size::Float) {
+          float_layout(c, precision_seen, p);
+          if (!flush(percent) || !out_.add(__oxk_doprnt_xkf2(out_.funs(), out_.data(), &p,
+                                                              std::localeconv()->decimal_point,
+                                                              va_arg(ap_, const xkf_rec *))))
+            return Step::Fail;
+          next_chunk(q);
+          break;
+        }
         if (is_library_type(size)) return Step::Fail;
         if (size == Size::LongLong) (void)va_arg(ap_, long double);
         else (void)va_arg(ap_, double);

@@ -968,9 +968,10 @@ OXK_API int __oxkf_init_set_str(xkf_rec *f, const char *str, int base);
 
 /* The printf family over the C runtime's directives and the library's own:
  * a size letter Z (xkz_rec *), Q (xkq_rec *) or N (an xk_limb_t * and an
- * xk_size_t count whose sign is the value's) before d, i, u, o, x or X, or
- * before n to store the count so far; M before a C integer conversion or n
- * means an xk_limb_t. Flags, width, precision and "*" follow C with these
+ * xk_size_t count whose sign is the value's) before d, i, u, o, x or X, F
+ * (xkf_rec *) before f, e, E, g, G, a or A, and any of the four before n to
+ * store the count so far; M before a C integer conversion or n means an
+ * xk_limb_t. Flags, width, precision and "*" follow C with these
  * differences for the library's directives:
  *   - " " and "+" apply in every base, and of the two the later one counts
  *     ("%+ Zd" of 5 is " 5"); a negative value is "-" and its magnitude;
@@ -978,12 +979,15 @@ OXK_API int __oxkf_init_set_str(xkf_rec *f, const char *str, int base);
  *   - the precision is a minimum count over all the digits, a rational's "/"
  *     and denominator included, and "." alone means no precision;
  *   - "#" prints the prefix apart from the digits: "%#.5Zo" of 8 is "000010",
- *     "%#.0Zx" of 0 is "0x", and a rational gets one on each part ("0x3/0x4").
+ *     "%#.0Zx" of 0 is "0x", and a rational gets one on each part ("0x3/0x4");
+ *   - floats round half away from zero at the last digit shown ("%.2Ff" of
+ *     0.125 is "0.13"), and %Fa shows the value's first hexadecimal digit
+ *     as it is ("%Fa" of 3 is "0x3p+0", not "0x1.8p+1").
  * Left alignment always pads with blanks. Directives with "$" positions
  * cannot be mixed with the library's. All functions return the count of
  * characters produced (for snprintf, that the whole output has) or -1 for an
  * error: a failed write, a count beyond INT_MAX, or a library size letter
- * before a conversion it has none of (such as "%Zs").
+ * before a conversion it has none of (such as "%Zs" or "%Fd").
  *
  * A client that passes only the C runtime's directives may define
  * OXK_PRINTF_CHECKS before including this header, so that the compiler
@@ -1053,6 +1057,10 @@ OXK_API extern const oxk_doprnt_funs __oxk_asprintf_funs;
 OXK_API int __oxk_doprnt(const oxk_doprnt_funs *funs, void *data, const char *fmt, va_list ap);
 OXK_API int __oxk_doprnt_integer(const oxk_doprnt_funs *funs, void *data, const oxk_doprnt_params *params,
                                  const char *s);
+/* The float layout: f's digits in the params' radix and layout, point the
+ * radix point's text. */
+OXK_API int __oxk_doprnt_xkf2(const oxk_doprnt_funs *funs, void *data, const oxk_doprnt_params *params,
+                              const char *point, const xkf_rec *f);
 
 /* The allocated-string target's members; data is an oxk_asprintf_data *.
  * final ends the string, gives the block exactly its length + 1 bytes and

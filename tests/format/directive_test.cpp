@@ -189,6 +189,7 @@ TEST_F(LibraryDirectives, CRuntimeDirectivesKeepTheArgumentsInStep) {
                     z.get(), static_cast<xk_limb_t>(0xABCDEF01u), z.get()),
             expect("-771-77s-770.2-771099511627776-77abcdef01-77"));
   EXPECT_EQ(printed("%%Zd %Zd %%", z.get()), expect("%Zd -77 %"));
+  EXPECT_EQ(printed("%b|%Zd", 5, z.get()), expect((c_printed("%b", 5) + "|-77").c_str()));
   EXPECT_EQ(printed("plain text"), expect("plain text"));
   EXPECT_EQ(printed(""), expect(""));
   EXPECT_EQ(printed("%'Zd %'d", z.get(), 5), expect("-77 5"));
@@ -209,8 +210,8 @@ TEST_F(LibraryDirectives, MalformedOrUnrepresentableFormatsFail) {
   EXPECT_EQ(printed("%Zf", z.get()).count, -1);
   EXPECT_EQ(printed("ab%Z", z.get()).count, -1);
   EXPECT_EQ(printed("%Z%", z.get()).count, -1);
-  EXPECT_EQ(printed("%Ff", z.get()).count, -1);  // no float directives in this build
-  EXPECT_EQ(printed("%Fn", z.get()).count, -1);
+  EXPECT_EQ(printed("%Fd", z.get()).count, -1);  // floats have no integer conversions
+  EXPECT_EQ(printed("%Fs", z.get()).count, -1);
   EXPECT_EQ(printed("%2147483648Zd", z.get()).count, -1);
   EXPECT_EQ(printed("%.2147483648Zd", z.get()).count, -1);
   EXPECT_EQ(printed("%*Zd", INT_MIN, z.get()).count, -1);
