@@ -100,7 +100,7 @@ class Engine {
 
  private:
   // How a directive ended.
-  enum class Step { Continue, Stop, Fail };
+  enum class Step { Continue, Fail };
 
   Step directive(char *percent);
   bool flush(char *percent);
@@ -119,9 +119,7 @@ class Engine {
 int Engine::run() {
   p_ = pending_;
   while ((p_ = std::strchr(p_, '%')) != nullptr) {
-    const Step s = directive(p_);
-    if (s == Step::Fail) return -1;
-    if (s == Step::Stop) break;
+    if (directive(p_) == Step::Fail) return -1;
   }
   if (*pending_ != '\0') out_.format(pending_, chunk_ap_);
   out_.final();
@@ -342,8 +340,9 @@ Engine::Step Engine::directive(char *percent) {
         break;
 
       case '\0':
-        // The format ends inside the directive: it stays literal text.
-        return is_library_type(size) ? Step::Fail : Step::Stop;
+        // The format ends inside the directive. The C runtime need not
+        // accept that (its behaviour is undefined), so the call fails.
+        return Step::Fail;
       default:
         // Not a conversion ("%%" among them): literal text for the runtime.
         if (is_library_type(size)) return Step::Fail;

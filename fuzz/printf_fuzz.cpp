@@ -1,10 +1,12 @@
 // The format parser of the printf family on any format text, over a fixed
-// argument list: every argument is the same rational record, which also
-// reads as an integer record (its numerator), a string and a pointer. The
+// argument list: every argument is the same record, a rational (which also
+// reads as an integer record, its numerator) or a float, chosen by the
+// first byte, and also read as a pointer by the C runtime's directives. The
 // format is tamed first so that no directive can read past the list or
-// write through it: no "*", "$", "n", "N" or "s", digit runs of at most
-// three digits, at most 24 directives. The bounded buffer, the unbounded
-// buffer and the allocated string must agree on the count and the text.
+// write through it: no "*", "$", "n" or "s", "N" and the letters of the
+// other kind of record turned into this kind's, digit runs of at most three
+// digits, at most 24 directives. The bounded buffer, the unbounded buffer
+// and the allocated string must agree on the count and the text.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -14,7 +16,7 @@
 
 namespace {
 
-std::string tamed_format(const std::string &raw) {
+std::string tamed_format(const std::string &raw, bool floats) {
   std::string fmt;
   int digits = 0, directives = 0;
   for (char c : raw) {
@@ -24,7 +26,10 @@ std::string tamed_format(const std::string &raw) {
       case '*': c = '1'; break;
       case '$': c = '.'; break;
       case 'n': case 's': case 'S': c = 'd'; break;
-      case 'N': c = 'Z'; break;
+      case 'N':
+      case 'Z':
+      case 'Q':
+      case 'F': c = floats ? 'F' : (c == 'Q' ? 'Q' : 'Z'); break;
       default: break;
     }
     digits = c >= '0' && c <= '9' ? digits + 1 : 0;
@@ -43,15 +48,22 @@ std::string tamed_format(const std::string &raw) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fz::Input in(data, size);
   xkq_rec q;
+  xkf_rec f;
   __oxkq_init(&q);
-  // A numerator of up to four limbs and a small denominator, from the input.
+  __oxkf_init2(&f, 128);
+  // A numerator of up to four limbs and a small denominator, or a float of
+  // that numerator scaled by a power of two, from the input.
   const uint8_t shape = in.byte();
+  const bool floats = (shape & 0x80) != 0;
   __oxkz_set_si(&q._xk_num, static_cast<xk_slong_t>(in.u64()));
-  __oxkz_mul_2exp(&q._xk_num, &q._xk_num, shape & 0x7F);
-  __oxkz_set_ui(&q._xk_den, (shape >> 7) + 1u + (shape & 3u) * 2u);
+  __oxkz_mul_2exp(&q._xk_num, &q._xk_num, shape & 0x3F);
+  __oxkz_set_ui(&q._xk_den, 1u + (shape & 3u) * 2u);
   __oxkq_canonicalize(&q);
-  const std::string fmt = tamed_format(in.rest_string());
-  const xkq_rec *a = &q;
+  __oxkf_set_si(&f, __oxkz_get_si(&q._xk_num));
+  if (shape & 0x40) __oxkf_div_2exp(&f, &f, shape & 0x3F);
+  else __oxkf_mul_2exp(&f, &f, shape & 0x3F);
+  const std::string fmt = tamed_format(in.rest_string(), floats);
+  const void *a = floats ? static_cast<const void *>(&f) : static_cast<const void *>(&q);
 
   char small[64];
   const int bounded = __oxk_snprintf(small, sizeof small, fmt.c_str(), OXK_ARGS64(a));
@@ -69,5 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     __oxk_free_str(allocated);
   }
   __oxkq_clear(&q);
+  __oxkf_clear(&f);
   return 0;
 }

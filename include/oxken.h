@@ -986,8 +986,9 @@ OXK_API int __oxkf_init_set_str(xkf_rec *f, const char *str, int base);
  * Left alignment always pads with blanks. Directives with "$" positions
  * cannot be mixed with the library's. All functions return the count of
  * characters produced (for snprintf, that the whole output has) or -1 for an
- * error: a failed write, a count beyond INT_MAX, or a library size letter
- * before a conversion it has none of (such as "%Zs" or "%Fd").
+ * error: a failed write, a count beyond INT_MAX, a library size letter
+ * before a conversion it has none of (such as "%Zs" or "%Fd"), or a format
+ * that ends inside a directive.
  *
  * A client that passes only the C runtime's directives may define
  * OXK_PRINTF_CHECKS before including this header, so that the compiler

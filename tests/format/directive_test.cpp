@@ -193,12 +193,8 @@ TEST_F(LibraryDirectives, CRuntimeDirectivesKeepTheArgumentsInStep) {
   EXPECT_EQ(printed("plain text"), expect("plain text"));
   EXPECT_EQ(printed(""), expect(""));
   EXPECT_EQ(printed("%'Zd %'d", z.get(), 5), expect("-77 5"));
-  // An unknown conversion and a format ending inside a directive are left
-  // to the C runtime as they are.
+  // An unknown conversion is left to the C runtime as it is.
   EXPECT_EQ(printed("%Zd %y|%d", z.get(), 5), expect(("-77" + c_printed(" %y|%d", 5)).c_str()));
-  const char *dangling = " %5";
-  const int c_count = std::snprintf(nullptr, 0, dangling, 0);
-  EXPECT_EQ(printed("%Zd %5", z.get()).count, c_count < 0 ? -1 : c_count + 3);
 }
 
 // Formats that cannot be carried out end the call with -1 and leave no
@@ -210,6 +206,11 @@ TEST_F(LibraryDirectives, MalformedOrUnrepresentableFormatsFail) {
   EXPECT_EQ(printed("%Zf", z.get()).count, -1);
   EXPECT_EQ(printed("ab%Z", z.get()).count, -1);
   EXPECT_EQ(printed("%Z%", z.get()).count, -1);
+  // A format that ends inside a directive, which the C runtime need not
+  // accept either.
+  EXPECT_EQ(printed("%Zd %5", z.get()).count, -1);
+  EXPECT_EQ(printed("ab %+08.").count, -1);
+  EXPECT_EQ(printed("%").count, -1);
   EXPECT_EQ(printed("%Fd", z.get()).count, -1);  // floats have no integer conversions
   EXPECT_EQ(printed("%Fs", z.get()).count, -1);
   EXPECT_EQ(printed("%2147483648Zd", z.get()).count, -1);
