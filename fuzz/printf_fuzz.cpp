@@ -4,8 +4,9 @@
 // first byte, and also read as a pointer by the C runtime's directives. The
 // format is tamed first so that no directive can read past the list or
 // write through it: no "*", "$", "n" or "s", "N" and the letters of the
-// other kind of record turned into this kind's, digit runs of at most three
-// digits, at most 24 directives. The bounded buffer, the unbounded buffer
+// other kind of record turned into this kind's, no float conversion of the
+// C runtime's but for long doubles, digit runs of at most three digits, at
+// most 24 directives. The bounded buffer, the unbounded buffer
 // and the allocated string must agree on the count and the text.
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,11 @@ std::string tamed_format(const std::string &raw, bool floats) {
       case 'F': c = floats ? 'F' : (c == 'Q' ? 'Q' : 'Z'); break;
       default: break;
     }
+    // The C runtime's float conversions would read doubles that are not
+    // passed (registers that differ from call to call): only those of the
+    // library's floats and long doubles (read from the list) stay.
+    if (std::strchr("eEfgGaA", c) != nullptr && c != '\0' && (fmt.empty() || (fmt.back() != 'F' && fmt.back() != 'L')))
+      c = 'd';
     digits = c >= '0' && c <= '9' ? digits + 1 : 0;
     if (digits > 3) c = '.';
     fmt.push_back(c);

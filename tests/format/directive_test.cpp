@@ -206,11 +206,6 @@ TEST_F(LibraryDirectives, MalformedOrUnrepresentableFormatsFail) {
   EXPECT_EQ(printed("%Zf", z.get()).count, -1);
   EXPECT_EQ(printed("ab%Z", z.get()).count, -1);
   EXPECT_EQ(printed("%Z%", z.get()).count, -1);
-  // A format that ends inside a directive, which the C runtime need not
-  // accept either.
-  EXPECT_EQ(printed("%Zd %5", z.get()).count, -1);
-  EXPECT_EQ(printed("ab %+08.").count, -1);
-  EXPECT_EQ(printed("%").count, -1);
   EXPECT_EQ(printed("%Fd", z.get()).count, -1);  // floats have no integer conversions
   EXPECT_EQ(printed("%Fs", z.get()).count, -1);
   EXPECT_EQ(printed("%2147483648Zd", z.get()).count, -1);
@@ -219,6 +214,20 @@ TEST_F(LibraryDirectives, MalformedOrUnrepresentableFormatsFail) {
   // A total beyond INT_MAX: an int count cannot hold it.
   EXPECT_EQ(__oxk_snprintf(nullptr, 0, "%*Zd%*Zd", INT_MAX, z.get(), 2, z.get()), -1);
   EXPECT_EQ(__oxk_snprintf(nullptr, 0, "%*Zd", INT_MAX, z.get()), INT_MAX);
+}
+
+// Found by the fuzzer: a format that ends inside a directive used to reach
+// the C runtime, whose behaviour on it is undefined (the sanitizers' checker
+// stopped the process). It fails before anything is handed on.
+TEST_F(LibraryDirectives, FormatEndingInsideADirectiveFails) {
+  Z z(from_s64(5));
+  xkf_rec f;
+  __oxkf_init(&f);
+  __oxkf_set_si(&f, 3);
+  EXPECT_EQ(printed("%Ff %.3Fe %#Fg %Fa %-12.4FG| %+08.", &f, &f, &f, &f, &f).count, -1);
+  EXPECT_EQ(printed("%Zd %5", z.get()).count, -1);
+  EXPECT_EQ(printed("%").count, -1);
+  __oxkf_clear(&f);
 }
 
 }  // namespace
