@@ -16,11 +16,13 @@ CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDeb
 cmake --build "$dir" --target oxken_fuzzers
 
 status=0
-for target in set_str inp_str inp_raw import arith float_set_str sscanf; do
+for target in set_str inp_str inp_raw import arith float_set_str sscanf printf; do
   mkdir -p "$dir/corpus/$target"
   echo "-- $target: $seconds s"
   # Quiet but for the final statistics; -print_final_stats gives executions and coverage.
-  if ! ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  # The sanitizer does not parse the formats handed to the C runtime: its own
+  # parser stops the process on directives the C runtime prints as text.
+  if ! ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:check_printf=0 UBSAN_OPTIONS=print_stacktrace=1 \
     "$dir/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -max_len=4096 \
     -print_final_stats=1 -artifact_prefix="$dir/" "$dir/corpus/$target" "fuzz/corpus/$target" \
     2>"$dir/$target.log"; then

@@ -1044,6 +1044,127 @@ OXK_API int __oxk_vfscanf(FILE *stream, const char *fmt, va_list ap) OXK_SCANF_F
 OXK_API int __oxk_sscanf(const char *s, const char *fmt, ...) OXK_SCANF_FORMAT(2, 3);
 OXK_API int __oxk_vsscanf(const char *s, const char *fmt, va_list ap) OXK_SCANF_FORMAT(2, 0);
 
+/* ---- Formatted output ---------------------------------------------------- */
+
+/* The printf family over the C runtime's directives and the library's own:
+ * a size letter Z (xkz_rec *), Q (xkq_rec *) or N (an xk_limb_t * and an
+ * xk_size_t count whose sign is the value's) before d, i, u, o, x or X, F
+ * (xkf_rec *) before f, e, E, g, G, a or A, and any of the four before n to
+ * store the count so far; M before a C integer conversion or n means an
+ * xk_limb_t. Flags, width, precision and "*" follow C with these
+ * differences for the library's directives:
+ *   - " " and "+" apply in every base, and of the two the later one counts
+ *     ("%+ Zd" of 5 is " 5"); a negative value is "-" and its magnitude;
+ *   - "0" pads with zeros even with a precision ("%05.3Zd" of 7 is "00007");
+ *   - the precision is a minimum count over all the digits, a rational's "/"
+ *     and denominator included, and "." alone means no precision;
+ *   - "#" prints the prefix apart from the digits: "%#.5Zo" of 8 is "000010",
+ *     "%#.0Zx" of 0 is "0x", and a rational gets one on each part ("0x3/0x4");
+ *   - floats round half away from zero at the last digit shown ("%.2Ff" of
+ *     0.125 is "0.13"), and %Fa shows the value's first hexadecimal digit
+ *     as it is ("%Fa" of 3 is "0x3p+0", not "0x1.8p+1").
+ * Left alignment always pads with blanks. Directives with "$" positions
+ * cannot be mixed with the library's. All functions return the count of
+ * characters produced (for snprintf, that the whole output has) or -1 for an
+ * error: a failed write, a count beyond INT_MAX, a library size letter
+ * before a conversion it has none of (such as "%Zs" or "%Fd"), or a format
+ * that ends inside a directive.
+ *
+ * A client that passes only the C runtime's directives may define
+ * OXK_PRINTF_CHECKS before including this header, so that the compiler
+ * checks the formats and arguments; it would then reject the library's
+ * directives, which no compiler knows. */
+#if defined(OXK_PRINTF_CHECKS) && (defined(__GNUC__) || defined(__clang__))
+#  define OXK_PRINTF_FORMAT(fmt_arg, first_arg) __attribute__((format(printf, fmt_arg, first_arg)))
+#else
+#  define OXK_PRINTF_FORMAT(fmt_arg, first_arg)
+#endif
+
+/* An output target: four functions over the target's data pointer, each
+ * returning the count of characters it produced or -1 for an error. */
+typedef struct {
+  int (*format)(void *data, const char *fmt, va_list ap); /* C directives of one chunk of text */
+  int (*memory)(void *data, const char *str, size_t len); /* len bytes of str */
+  int (*reps)(void *data, int c, int count);              /* c, count times */
+  int (*final)(void *data);                               /* ends the output; may be null */
+} oxk_doprnt_funs;
+
+enum { OXK_ALIGN_NONE = 0, OXK_ALIGN_LEFT = 1, OXK_ALIGN_RIGHT = 2, OXK_ALIGN_INTERNAL = 3 };
+enum { OXK_LAYOUT_FIXED = 1, OXK_LAYOUT_SCIENTIFIC = 2, OXK_LAYOUT_GENERAL = 3 };
+enum { OXK_PREFIX_ALWAYS = 1, OXK_PREFIX_NEVER = 2, OXK_PREFIX_NONZERO = 3 };
+
+/* How one directive lays out its number. */
+typedef struct {
+  int radix;                   /* 10, 8, 16; -16 for upper-case digits and prefix */
+  int conversion;              /* an OXK_LAYOUT_ value, for floats */
+  const char *exponent_format; /* format of a float's exponent, given its sign character and magnitude */
+  int exponent_in_bits;        /* the exponent counts bits (hexadecimal floats) */
+  char fill_char;              /* padding of right and internal alignment */
+  int alignment;               /* an OXK_ALIGN_ value */
+  int precision;               /* minimum digit count for integers; -1 for none */
+  int prefix_mode;             /* an OXK_PREFIX_ value: "0" for radix 8, "0x" / "0X" for 16 / -16 */
+  int force_point;             /* always show a float's radix point */
+  int keep_trailing_zeros;     /* pad a float's fraction with zeros up to the precision */
+  char sign_char;              /* 0, ' ' or '+': shown before a non-negative value */
+  int min_width;               /* minimum field width */
+} oxk_doprnt_params;
+
+/* Data of the bounded-buffer target: the next byte to write and the bytes
+ * left there, the closing NUL included. */
+typedef struct {
+  char *cursor;
+  size_t size;
+} oxk_snprintf_data;
+
+/* Data of the allocated-string target: where the final string is stored,
+ * and the block (from the allocation hook; null with alloc 0 to start
+ * empty), its used length and its size in bytes. */
+typedef struct {
+  char **result;
+  char *buf;
+  size_t len;
+  size_t alloc;
+} oxk_asprintf_data;
+
+/* The targets' tables. Data: a FILE *; a char ** cursor, advanced past the
+ * output; an oxk_snprintf_data *; an oxk_asprintf_data *. */
+OXK_API extern const oxk_doprnt_funs __oxk_fprintf_funs;
+OXK_API extern const oxk_doprnt_funs __oxk_sprintf_funs;
+OXK_API extern const oxk_doprnt_funs __oxk_snprintf_funs;
+OXK_API extern const oxk_doprnt_funs __oxk_asprintf_funs;
+
+/* The engine and the integer layout (s: a digit string with an optional
+ * leading "-" and, for a rational, "/" and the denominator's digits). */
+OXK_API int __oxk_doprnt(const oxk_doprnt_funs *funs, void *data, const char *fmt, va_list ap);
+OXK_API int __oxk_doprnt_integer(const oxk_doprnt_funs *funs, void *data, const oxk_doprnt_params *params,
+                                 const char *s);
+/* The float layout: f's digits in the params' radix and layout, point the
+ * radix point's text. */
+OXK_API int __oxk_doprnt_xkf2(const oxk_doprnt_funs *funs, void *data, const oxk_doprnt_params *params,
+                              const char *point, const xkf_rec *f);
+
+/* The allocated-string target's members; data is an oxk_asprintf_data *.
+ * final ends the string, gives the block exactly its length + 1 bytes and
+ * stores it through result. */
+OXK_API int __oxk_asprintf_memory(void *data, const char *str, size_t len);
+OXK_API int __oxk_asprintf_reps(void *data, int c, int count);
+OXK_API int __oxk_asprintf_final(void *data);
+
+OXK_API int __oxk_printf(const char *fmt, ...) OXK_PRINTF_FORMAT(1, 2);
+OXK_API int __oxk_vprintf(const char *fmt, va_list ap) OXK_PRINTF_FORMAT(1, 0);
+OXK_API int __oxk_fprintf(FILE *stream, const char *fmt, ...) OXK_PRINTF_FORMAT(2, 3);
+OXK_API int __oxk_vfprintf(FILE *stream, const char *fmt, va_list ap) OXK_PRINTF_FORMAT(2, 0);
+OXK_API int __oxk_sprintf(char *buf, const char *fmt, ...) OXK_PRINTF_FORMAT(2, 3);
+OXK_API int __oxk_vsprintf(char *buf, const char *fmt, va_list ap) OXK_PRINTF_FORMAT(2, 0);
+/* At most size - 1 characters and a NUL (nothing when size is 0). */
+OXK_API int __oxk_snprintf(char *buf, size_t size, const char *fmt, ...) OXK_PRINTF_FORMAT(3, 4);
+OXK_API int __oxk_vsnprintf(char *buf, size_t size, const char *fmt, va_list ap) OXK_PRINTF_FORMAT(3, 0);
+/* On success *result is a block of exactly the length + 1 bytes from the
+ * allocation hook (free it with __oxk_free_str); on failure *result is left
+ * as it was and nothing stays allocated. */
+OXK_API int __oxk_asprintf(char **result, const char *fmt, ...) OXK_PRINTF_FORMAT(2, 3);
+OXK_API int __oxk_vasprintf(char **result, const char *fmt, va_list ap) OXK_PRINTF_FORMAT(2, 0);
+
 #ifdef __cplusplus
 }
 #endif

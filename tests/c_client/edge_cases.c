@@ -233,11 +233,33 @@ static void binary_forms(void) {
   __oxkz_clears(&z, &back, (xkz_rec *)NULL);
 }
 
+/* The printf family from C: a library directive among the C runtime's, a
+ * cut buffer, and an allocated string of exactly its length + 1 bytes. */
+static void formatted_output(void) {
+  xkz_rec z;
+  char buf[8], *s = NULL;
+  long before;
+  __oxk_set_memory_functions(counting_allocate, counting_reallocate, counting_free);
+  before = live_bytes;
+  __oxkz_init(&z);
+  __oxkz_set_si(&z, -4096);
+  CHECK(__oxk_snprintf(buf, sizeof buf, "%s=%#Zx;", "z", &z) == 10);
+  CHECK(strcmp(buf, "z=-0x10") == 0);
+  CHECK(__oxk_asprintf(&s, "[%6Zd|%d]", &z, 3) == 10);
+  CHECK(s != NULL && strcmp(s, "[ -4096|3]") == 0);
+  __oxk_free_str(s);
+  __oxkz_clear(&z);
+  CHECK(live_bytes == before);
+  CHECK(size_mismatches == 0);
+  __oxk_set_memory_functions(NULL, NULL, NULL);
+}
+
 int main(void) {
   CHECK(strcmp(__oxk_version, "5.0.0") == 0);
   CHECK(__oxk_bits_per_limb == 32);
   limb_vectors();
   integers();
   binary_forms();
+  formatted_output();
   return failures == 0 ? 0 : 1;
 }
