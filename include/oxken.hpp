@@ -9,6 +9,7 @@
 #ifndef OXKEN_HPP
 #define OXKEN_HPP
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <compare>
@@ -2127,14 +2128,16 @@ struct std::hash<oxk::Float> {
   std::size_t operator()(const oxk::Float &f) const { return std::hash<oxk::Rational>{}(static_cast<oxk::Rational>(f)); }
 };
 
-#if defined(__cpp_lib_format)
 namespace oxk::detail {
-template <class T>
-struct StdFormatter {
+// The formatter of a number type for std::format and fmt alike; Error is the
+// exception the library reports a bad format spec with.
+template <class T, class Error>
+struct Formatter {
   FormatSpec spec;
-  constexpr auto parse(std::format_parse_context &ctx) {
+  template <class ParseContext>
+  constexpr auto parse(ParseContext &ctx) {
     auto r = parse_spec(ctx.begin(), ctx.end(), std::is_same_v<T, Float>);
-    if (r.error) throw std::format_error(r.error);
+    if (r.error) throw Error(r.error);
     spec = r.spec;
     return r.end;
   }
@@ -2145,12 +2148,14 @@ struct StdFormatter {
   }
 };
 }  // namespace oxk::detail
+
+#if defined(__cpp_lib_format)
 template <>
-struct std::formatter<oxk::Integer> : oxk::detail::StdFormatter<oxk::Integer> {};
+struct std::formatter<oxk::Integer> : oxk::detail::Formatter<oxk::Integer, std::format_error> {};
 template <>
-struct std::formatter<oxk::Rational> : oxk::detail::StdFormatter<oxk::Rational> {};
+struct std::formatter<oxk::Rational> : oxk::detail::Formatter<oxk::Rational, std::format_error> {};
 template <>
-struct std::formatter<oxk::Float> : oxk::detail::StdFormatter<oxk::Float> {};
+struct std::formatter<oxk::Float> : oxk::detail::Formatter<oxk::Float, std::format_error> {};
 #endif
 
 #endif  // OXKEN_HPP

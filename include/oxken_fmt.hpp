@@ -5,36 +5,16 @@
 #ifndef OXKEN_FMT_HPP
 #define OXKEN_FMT_HPP
 
-#include <algorithm>
-#include <string>
 
 #include <fmt/format.h>
 
 #include "oxken.hpp"
 
-namespace oxk::detail {
-template <class T>
-struct FmtFormatter {
-  FormatSpec spec;
-  constexpr auto parse(fmt::format_parse_context &ctx) {
-    auto r = parse_spec(ctx.begin(), ctx.end(), std::is_same_v<T, oxk::Float>);
-    if (r.error) throw fmt::format_error(r.error);
-    spec = r.spec;
-    return r.end;
-  }
-  template <class Context>
-  auto format(const T &x, Context &ctx) const {
-    std::string s = detail::format(x, spec);
-    return std::copy(s.begin(), s.end(), ctx.out());
-  }
-};
-}  // namespace oxk::detail
-
 template <>
-struct fmt::formatter<oxk::Integer> : oxk::detail::FmtFormatter<oxk::Integer> {};
+struct fmt::formatter<oxk::Integer> : oxk::detail::Formatter<oxk::Integer, fmt::format_error> {};
 template <>
-struct fmt::formatter<oxk::Rational> : oxk::detail::FmtFormatter<oxk::Rational> {};
+struct fmt::formatter<oxk::Rational> : oxk::detail::Formatter<oxk::Rational, fmt::format_error> {};
 template <>
-struct fmt::formatter<oxk::Float> : oxk::detail::FmtFormatter<oxk::Float> {};
+struct fmt::formatter<oxk::Float> : oxk::detail::Formatter<oxk::Float, fmt::format_error> {};
 
 #endif  // OXKEN_FMT_HPP
