@@ -5,7 +5,6 @@
 #ifndef OXKEN_FMT_HPP
 #define OXKEN_FMT_HPP
 
-
 #include <fmt/format.h>
 
 #include "oxken.hpp"
