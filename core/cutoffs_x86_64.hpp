@@ -81,8 +81,12 @@ using default_cutoffs::DIVISIBLE_MOD_1_CUTOFF;
 
 // ---- Radix conversion ----
 
-using default_cutoffs::GET_STR_PRECOMPUTE_CUTOFF;
-using default_cutoffs::GET_STR_DC_CUTOFF;
+// get_str by hand, from two builds (the basecase's buffers are sized by its
+// cut-off, so one build cannot run it past it): decimal output of 22 to 48
+// limbs 4 to 20% faster by the basecase, of 64 to 200 limbs 9 to 12% faster
+// with pieces below 30 limbs to the basecase.
+inline constexpr xk_size_t GET_STR_PRECOMPUTE_CUTOFF = 50;  // basecase ahead of divide and conquer below 50 limbs
+inline constexpr xk_size_t GET_STR_DC_CUTOFF = 30;          // divide and conquer's pieces below 30 limbs to the basecase
 inline constexpr xk_size_t SET_STR_PRECOMPUTE_CUTOFF = 973;  // dc_set_str ahead of bc_set_str from 973 digits (0.99)
 using default_cutoffs::SET_STR_DC_CUTOFF;
 
