@@ -1,8 +1,9 @@
-// oxktune: measures, on the machine it runs on, the size from which each
-// algorithm of a cut-off beats the one below it, and prints the cut-off table
-// lines for core/cutoffs_x86_64.hpp. Each size times both sides in
-// alternating batches (the machine's drift falls on both alike), takes the
-// median of the batches, and repeats a size whose batches spread too far.
+// oxktune: measures, on the machine it runs on, the size from which the
+// algorithm above each cut-off beats the one below it, and prints (or
+// rewrites) the cut-off table lines of core/cutoffs_x86_64.hpp. Each size
+// times both sides in alternating batches (the machine's drift falls on both
+// alike), takes the median of the batches and repeats a size whose batches
+// spread too far; the cut-off is the one that loses least over the scan.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
