@@ -1,16 +1,22 @@
-// Size cut-offs of this build, in limbs (xk_size_t; the two of set_str in
-// digits, size_t): an algorithm takes over at sizes at or above its cut-off.
-// One per line, each with its meaning.
+// Size cut-offs, in limbs (xk_size_t; the two of set_str in digits, size_t):
+// an algorithm takes over at sizes at or above its cut-off. Two tables: the
+// default one below, which the portable, 32-bit and other 64-bit builds run,
+// and the one measured for x86-64 with the 64-bit and MULX/ADX bodies
+// (core/cutoffs_x86_64.hpp, written from the output of tools/tune). The build
+// chooses one; its names are oxk::NAME. Scratch sizes and block sizes that an
+// exported function reports are computed from the default table on every
+// build, so that they are the same everywhere.
 #pragma once
 
 #include <cstddef>
 
+#include "core/config.hpp"
 #include "oxken.h"
-
-namespace oxk {
 
 // One cut-off a line, its meaning aligned beside it.
 // clang-format off
+
+namespace oxk::default_cutoffs {
 
 // ---- Multiplication ----
 
@@ -37,13 +43,6 @@ inline constexpr xk_size_t SQRMOD_BNM1_CUTOFF = 18;          // sqrmod_bnm1 spli
 inline constexpr xk_size_t MULLO_BASECASE_CUTOFF = 34;       // mullo_n: below 34 limbs the schoolbook low product
 inline constexpr xk_size_t MULLO_MUL_N_CUTOFF = 13463;       // mullo_n: from 13463 limbs the full FFT product, low half kept
 
-static_assert(MUL_TOOM22_CUTOFF < MUL_TOOM33_CUTOFF && MUL_TOOM33_CUTOFF < MUL_TOOM44_CUTOFF &&
-              MUL_TOOM44_CUTOFF < MUL_TOOM6H_CUTOFF && MUL_TOOM6H_CUTOFF < MUL_TOOM8H_CUTOFF &&
-              MUL_TOOM8H_CUTOFF < MUL_FFT_CUTOFF);
-static_assert(SQR_TOOM2_CUTOFF < SQR_TOOM3_CUTOFF && SQR_TOOM3_CUTOFF < SQR_TOOM4_CUTOFF &&
-              SQR_TOOM4_CUTOFF < SQR_TOOM6_CUTOFF && SQR_TOOM6_CUTOFF < SQR_TOOM8_CUTOFF &&
-              SQR_TOOM8_CUTOFF < SQR_FFT_CUTOFF);
-
 // ---- Division ----
 
 inline constexpr xk_size_t DC_DIV_QR_CUTOFF = 19;      // a half (or first block) of at least 19 limbs is divided by divide and conquer, below by schoolbook
@@ -62,13 +61,6 @@ inline constexpr xk_size_t DIVREM_1_SPLIT_CUTOFF = 120;     // wide divrem_1: in
 inline constexpr xk_size_t MOD_1_1P_FOLD_CUTOFF = 32;       // wide mod_1_1p: dividends of this many limbs are folded eight limbs per pass (mod_fold)
 inline constexpr xk_size_t MOD_1S_2P_FOLD_CUTOFF = 64;      // wide mod_1s_2p: dividends of this many limbs are folded eight limbs per pass (mod_fold)
 
-// The inverse path of mod_1 reduces the top limb and steps through at least one
-// more; mod_1_1p needs two limbs.
-static_assert(2 <= MOD_1_NORM_INVERSE_CUTOFF && MOD_1_NORM_INVERSE_CUTOFF <= MOD_1_NORM_1P_CUTOFF);
-static_assert(2 <= MOD_1_UNNORM_1P_CUTOFF && MOD_1_UNNORM_1P_CUTOFF <= MOD_1_UNNORM_1S_CUTOFF);
-// Each of the two chains of the split gets at least one 64-bit word.
-static_assert(DIVREM_1_SPLIT_CUTOFF >= 4);
-
 // ---- Newton inverses and Hensel block division ----
 
 inline constexpr xk_size_t INV_NEWTON_CUTOFF = 81;      // invertappr iterates from 81 limbs; the Newton base case is at most 80 limbs
@@ -76,10 +68,6 @@ inline constexpr xk_size_t INV_MULMOD_CUTOFF = 83;      // a Newton step to at l
 inline constexpr xk_size_t INVERT_NEWTON_CUTOFF = 61;   // invert divides exactly below 61 limbs, from 61 it iterates and corrects
 inline constexpr xk_size_t BINV_NEWTON_CUTOFF = 276;    // binvert lifts from a base of at most 275 limbs
 inline constexpr xk_size_t MU_BDIV_MULMOD_CUTOFF = 41;  // Hensel blocks of at least 41 limbs form block × divisor modulo B^m - 1
-
-// The Newton step halves the size down to the base: s/2 + 1 < s needs s >= 3,
-// and the wrapped step needs a base below its own threshold.
-static_assert(INV_NEWTON_CUTOFF >= 3 && INV_MULMOD_CUTOFF > INV_NEWTON_CUTOFF);
 
 // ---- Euclidean block division ----
 
@@ -97,11 +85,6 @@ inline constexpr xk_size_t MU_BDIV_Q_CUTOFF = 1470;         // bdiv_q: divisors 
 inline constexpr xk_size_t MU_BDIV_QR_CUTOFF = 1442;        // bdiv_qr, divisible_p: divisors from 1442 limbs go block-wise
 inline constexpr xk_size_t DIVISIBLE_MOD_1_CUTOFF = 22;     // one-limb divisibility: modexact_1_odd below 22 dividend limbs, mod_1 from 22
 
-// Each block-wise range starts above the divide-and-conquer one it replaces.
-static_assert(DC_DIV_QR_CUTOFF < MU_DIV_MIN_DIVISOR_CUTOFF && MU_DIV_MIN_DIVISOR_CUTOFF < MU_DIV_QR_CUTOFF);
-static_assert(DC_DIV_Q_CUTOFF < MU_DIV_MIN_DIVISOR_CUTOFF && MU_DIV_MIN_DIVISOR_CUTOFF < MU_DIV_Q_CUTOFF);
-static_assert(DC_BDIV_Q_CUTOFF < MU_BDIV_Q_CUTOFF && DC_BDIV_QR_CUTOFF < MU_BDIV_QR_CUTOFF);
-
 // ---- Radix conversion ----
 
 inline constexpr xk_size_t GET_STR_PRECOMPUTE_CUTOFF = 22;   // get_str: below 22 limbs the basecase, from 22 a power table and divide and conquer
@@ -109,17 +92,10 @@ inline constexpr xk_size_t GET_STR_DC_CUTOFF = 13;           // get_str divide a
 inline constexpr std::size_t SET_STR_PRECOMPUTE_CUTOFF = 983;  // set_str: below 983 digits bc_set_str, from 983 a power table and dc_set_str (digits)
 inline constexpr std::size_t SET_STR_DC_CUTOFF = 587;           // dc_set_str: pieces below 587 digits go to bc_set_str (digits)
 
-// The basecase of get_str takes every piece the divide and conquer hands it.
-static_assert(GET_STR_DC_CUTOFF <= GET_STR_PRECOMPUTE_CUTOFF);
-
 // ---- Half-GCD ----
 
 inline constexpr xk_size_t HGCD_RECURSIVE_CUTOFF = 60;         // hgcd: below 60 limbs the Lehmer loop, from 60 the recursion on the high halves
 inline constexpr xk_size_t MATRIX22_MUL_STRASSEN_CUTOFF = 17;  // 2x2 matrix product: seven products when both entry sizes are at least 17, else eight
-
-// The scratch bound of the recursion counts its levels in units of the
-// cut-off minus one.
-static_assert(HGCD_RECURSIVE_CUTOFF >= 2);
 
 // ---- GCD ----
 
@@ -140,12 +116,65 @@ inline constexpr xk_size_t REDC_N_CUTOFF = 63;             // powm, portable bod
 inline constexpr xk_size_t REDC_N_WIDE_CUTOFF = 160;       // powm, wide bodies (redc_1 a word per step): redc_1 below 160 limbs, redc_n from 160
 inline constexpr xk_size_t POWM_MUL_DISPATCH_CUTOFF = 41;  // powm: moduli below 41 limbs multiply and square by schoolbook, from 41 through the dispatch
 
-static_assert(REDC_N_CUTOFF <= REDC_N_WIDE_CUTOFF);
-
 // ---- Primality testing ----
 
 inline constexpr xk_size_t PREINV_MOD_1_CUTOFF = 23;  // probab_prime_p: n below 23 limbs is reduced modulo 3·5·...·29 by preinv_mod_1, from 23 by mod_1
 
+}  // namespace oxk::default_cutoffs
+
 // clang-format on
+
+#if OXK_X86_64_ASM
+#include "core/cutoffs_x86_64.hpp"
+#endif
+
+namespace oxk {
+
+#if OXK_X86_64_ASM
+using namespace x86_64_cutoffs;
+#else
+using namespace default_cutoffs;
+#endif
+
+// The orders the code needs, checked on the table in force.
+
+// ---- Multiplication ----
+static_assert(MUL_TOOM22_CUTOFF < MUL_TOOM33_CUTOFF && MUL_TOOM33_CUTOFF < MUL_TOOM44_CUTOFF &&
+              MUL_TOOM44_CUTOFF < MUL_TOOM6H_CUTOFF && MUL_TOOM6H_CUTOFF < MUL_TOOM8H_CUTOFF &&
+              MUL_TOOM8H_CUTOFF < MUL_FFT_CUTOFF);
+static_assert(SQR_TOOM2_CUTOFF < SQR_TOOM3_CUTOFF && SQR_TOOM3_CUTOFF < SQR_TOOM4_CUTOFF &&
+              SQR_TOOM4_CUTOFF < SQR_TOOM6_CUTOFF && SQR_TOOM6_CUTOFF < SQR_TOOM8_CUTOFF &&
+              SQR_TOOM8_CUTOFF < SQR_FFT_CUTOFF);
+
+// ---- Division and reduction by one limb ----
+// The inverse path of mod_1 reduces the top limb and steps through at least one
+// more; mod_1_1p needs two limbs.
+static_assert(2 <= MOD_1_NORM_INVERSE_CUTOFF && MOD_1_NORM_INVERSE_CUTOFF <= MOD_1_NORM_1P_CUTOFF);
+static_assert(2 <= MOD_1_UNNORM_1P_CUTOFF && MOD_1_UNNORM_1P_CUTOFF <= MOD_1_UNNORM_1S_CUTOFF);
+// Each of the two chains of the split gets at least one 64-bit word.
+static_assert(DIVREM_1_SPLIT_CUTOFF >= 4);
+
+// ---- Newton inverses and Hensel block division ----
+// The Newton step halves the size down to the base: s/2 + 1 < s needs s >= 3,
+// and the wrapped step needs a base below its own threshold.
+static_assert(INV_NEWTON_CUTOFF >= 3 && INV_MULMOD_CUTOFF > INV_NEWTON_CUTOFF);
+
+// ---- Division entry points ----
+// Each block-wise range starts above the divide-and-conquer one it replaces.
+static_assert(DC_DIV_QR_CUTOFF < MU_DIV_MIN_DIVISOR_CUTOFF && MU_DIV_MIN_DIVISOR_CUTOFF < MU_DIV_QR_CUTOFF);
+static_assert(DC_DIV_Q_CUTOFF < MU_DIV_MIN_DIVISOR_CUTOFF && MU_DIV_MIN_DIVISOR_CUTOFF < MU_DIV_Q_CUTOFF);
+static_assert(DC_BDIV_Q_CUTOFF < MU_BDIV_Q_CUTOFF && DC_BDIV_QR_CUTOFF < MU_BDIV_QR_CUTOFF);
+
+// ---- Radix conversion ----
+// The basecase of get_str takes every piece the divide and conquer hands it.
+static_assert(GET_STR_DC_CUTOFF <= GET_STR_PRECOMPUTE_CUTOFF);
+
+// ---- Half-GCD ----
+// The scratch bound of the recursion counts its levels in units of the
+// cut-off minus one.
+static_assert(HGCD_RECURSIVE_CUTOFF >= 2);
+
+// ---- Modular exponentiation ----
+static_assert(REDC_N_CUTOFF <= REDC_N_WIDE_CUTOFF);
 
 }  // namespace oxk

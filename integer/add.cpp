@@ -7,6 +7,7 @@
 
 #include "core/record.hpp"
 #include "integer/short.hpp"
+#include "kernel/linear.hpp"
 
 namespace {
 
@@ -57,17 +58,18 @@ inline void add_short(xkz_rec *w, const xkz_rec *u, xk_size_t usize, xk_size_t u
   if (nx == 0) {
     size = 0;
   } else if (same_sign) {
-    xk_limb_t cy = __oxkn_add(wp, xp, nx, yp, ny);
+    // Equal lengths, the common case, need only the carry chain.
+    xk_limb_t cy = nx == ny ? oxk::active::add_n(wp, xp, yp, nx, 0) : __oxkn_add(wp, xp, nx, yp, ny);
     wp[nx] = cy;
     size = nx + static_cast<xk_size_t>(cy);
   } else if (nx != ny) {
     __oxkn_sub(wp, xp, nx, yp, ny);
     size = oxk::normalised_size(wp, nx);
   } else if (__oxkn_cmp(xp, yp, nx) >= 0) {
-    __oxkn_sub_n(wp, xp, yp, nx);
+    oxk::active::sub_n(wp, xp, yp, nx, 0);
     size = oxk::normalised_size(wp, nx);  // equal magnitudes give 0
   } else {
-    __oxkn_sub_n(wp, yp, xp, nx);
+    oxk::active::sub_n(wp, yp, xp, nx, 0);
     size = oxk::normalised_size(wp, nx);
     negative = !negative;
   }

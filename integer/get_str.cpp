@@ -1,6 +1,7 @@
 // Integer to text in a base from 2 to 62: sign, digits from the limb-vector
 // conversion, translated through the base's alphabet. The cost is that of
 // the conversion: quadratic below its cut-offs, subquadratic above.
+#include <cstdint>
 #include <cstring>
 
 #include "core/record.hpp"
@@ -44,7 +45,19 @@ extern "C" char *__oxkz_get_str(char *str, int base, const xkz_rec *z) {
     std::memmove(digits, digits + 1, len - 1);
     --len;
   }
-  for (size_t i = 0; i < len; ++i) p[i] = alphabet[digits[i]];
+  // Below base 11 every alphabet spells a digit d as '0' + d: eight digits
+  // at a time in a word (no byte carries into the next, as d < 10), where
+  // the table lookup goes a byte at a time.
+  size_t i = 0;
+  if (base <= 10) {
+    for (; i + 8 <= len; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, digits + i, 8);
+      w += 0x3030303030303030u;
+      std::memcpy(p + i, &w, 8);
+    }
+  }
+  for (; i < len; ++i) p[i] = alphabet[digits[i]];
   p[len] = '\0';
 
   // Hand back exactly strlen + 1 bytes.

@@ -146,18 +146,31 @@ inline uint64_t step19(uint64_t &r, uint64_t u0) {
   return q1;
 }
 
-// Nine digits of x < 10^9 by the fraction technique of the basecase.
-inline void nine_digits(unsigned char *s, uint32_t x) {
-  uint32_t frac = static_cast<uint32_t>((static_cast<uint64_t>(x) << 32) / 1000000000u) + 1;
+// The fraction of x < 10^9 for the fraction technique of the basecase.
+inline uint32_t fraction_of_nine(uint32_t x) {
+  return static_cast<uint32_t>((static_cast<uint64_t>(x) << 32) / 1000000000u) + 1;
+}
+
+// Nineteen digits of r < 10^19: the first, then two runs of nine by the
+// fraction technique, stepped side by side so that their multiplications
+// overlap.
+inline void nineteen_digits(unsigned char *s, uint64_t r) {
+  const uint64_t low18 = r % 1000000000000000000ull;
+  s[0] = static_cast<unsigned char>(r / 1000000000000000000ull);
+  uint32_t hi = fraction_of_nine(static_cast<uint32_t>(low18 / 1000000000u));
+  uint32_t lo = fraction_of_nine(static_cast<uint32_t>(low18 % 1000000000u));
   for (int i = 0; i < 9; ++i) {
-    const uint64_t t = static_cast<uint64_t>(frac) * 10;
-    s[i] = static_cast<unsigned char>(t >> 32);
-    frac = static_cast<uint32_t>(t);
+    const uint64_t th = static_cast<uint64_t>(hi) * 10, tl = static_cast<uint64_t>(lo) * 10;
+    s[1 + i] = static_cast<unsigned char>(th >> 32);
+    s[10 + i] = static_cast<unsigned char>(tl >> 32);
+    hi = static_cast<uint32_t>(th);
+    lo = static_cast<uint32_t>(tl);
   }
 }
 
 // Decimal in 64-bit words: each division of the whole number by 10^19
-// yields nineteen digits, split as 1 + 9 + 9.
+// yields nineteen digits, split as 1 + 9 + 9; so does the last word, with a
+// leading 1 when it is at least 10^19 and its leading zeros dropped.
 unsigned char *sb_get_str_decimal(unsigned char *str, size_t len, const xk_limb_t *up, xk_size_t un) {
   uint64_t w[(GET_STR_PRECOMPUTE_CUTOFF + 1) / 2];
   un = normalised_size(up, un);
@@ -174,12 +187,17 @@ unsigned char *sb_get_str_decimal(unsigned char *str, size_t len, const xk_limb_
     for (xk_size_t j = wn - 1; j >= 0; --j) w[j] = step19(r, w[j]);
     wn -= w[wn - 1] == 0;
     s -= 19;
-    const uint64_t low18 = r % 1000000000000000000ull;
-    s[0] = static_cast<unsigned char>(r / 1000000000000000000ull);
-    nine_digits(s + 1, static_cast<uint32_t>(low18 / 1000000000u));
-    nine_digits(s + 10, static_cast<uint32_t>(low18 % 1000000000u));
+    nineteen_digits(s, r);
   }
-  for (uint64_t ul = wn == 1 ? w[0] : 0; ul != 0; ul /= 10) *--s = static_cast<unsigned char>(ul % 10);
+  const uint64_t top = wn == 1 ? w[0] : 0;
+  if (top != 0) {
+    s -= 19;
+    nineteen_digits(s, top >= D19 ? top - D19 : top);
+    if (top >= D19)
+      *--s = 1;
+    else
+      while (*s == 0) ++s;  // top < 10^19 is not zero: a digit of it is not
+  }
   return pad_out(str, len, s, end);
 }
 

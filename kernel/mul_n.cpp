@@ -7,10 +7,13 @@
 #include "core/scratch.hpp"
 #include "kernel/toom_impl.hpp"
 
-extern "C" void __oxkn_mul_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n) {
-  if (n < oxk::MUL_TOOM22_CUTOFF) {
-    __oxkn_mul_basecase(rp, up, n, vp, n);
-  } else if (n < oxk::MUL_TOOM33_CUTOFF) {
+namespace {
+
+// From the Toom-2 cut-off up, in a function of its own: the frame its
+// scratch needs is then no cost to the schoolbook products, which the
+// dispatch hands on with a jump.
+[[gnu::noinline]] void toom_mul(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n) {
+  if (n < oxk::MUL_TOOM33_CUTOFF) {
     xk_limb_t ws[oxk::toom::toom22_mul_itch(oxk::MUL_TOOM33_CUTOFF - 1, oxk::MUL_TOOM33_CUTOFF - 1)];
     __oxkn_toom22_mul(rp, up, n, vp, n, ws);
   } else if (n < oxk::MUL_TOOM44_CUTOFF) {
@@ -24,4 +27,13 @@ extern "C" void __oxkn_mul_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t
   } else {
     __oxkn_nussbaumer_mul(rp, up, n, vp, n);
   }
+}
+
+}  // namespace
+
+extern "C" void __oxkn_mul_n(xk_limb_t *rp, const xk_limb_t *up, const xk_limb_t *vp, xk_size_t n) {
+  if (n < oxk::MUL_TOOM22_CUTOFF)
+    __oxkn_mul_basecase(rp, up, n, vp, n);
+  else
+    toom_mul(rp, up, vp, n);
 }

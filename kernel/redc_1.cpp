@@ -150,7 +150,10 @@ void word_steps(xk_limb_t *up, const xk_limb_t *mp, xk_size_t n, xk_limb_t mi, u
 
 }  // namespace
 
-xk_limb_t redc_1(xk_limb_t *rp, xk_limb_t *up, const xk_limb_t *mp, xk_size_t n, xk_limb_t mi) {
+// Aligned to a cache line: where its row loops fall against the fetch
+// blocks moved its speed by 6% at 32 limbs from one build to the next.
+[[gnu::aligned(64)]] xk_limb_t redc_1(xk_limb_t *rp, xk_limb_t *up, const xk_limb_t *mp, xk_size_t n,
+                                      xk_limb_t mi) {
   // Rows of fewer than two words: the wide body.
   if (n < 4) return wide::redc_1(rp, up, mp, n, mi);
   const uint64_t x = static_cast<uint64_t>(0u - mi), m = load_word(mp), mi64 = 0 - x * (2 - m * x);

@@ -6,10 +6,13 @@
 #include "core/scratch.hpp"
 #include "kernel/toom_impl.hpp"
 
-extern "C" void __oxkn_sqr(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n) {
-  if (n < oxk::SQR_TOOM2_CUTOFF) {
-    __oxkn_sqr_basecase(rp, up, n);
-  } else if (n < oxk::SQR_TOOM3_CUTOFF) {
+namespace {
+
+// From the Toom-2 cut-off up, in a function of its own: the frame its
+// scratch needs is then no cost to the schoolbook squares, which the
+// dispatch hands on with a jump.
+[[gnu::noinline]] void toom_sqr(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n) {
+  if (n < oxk::SQR_TOOM3_CUTOFF) {
     xk_limb_t ws[oxk::toom::toom2_sqr_itch(oxk::SQR_TOOM3_CUTOFF - 1)];
     __oxkn_toom2_sqr(rp, up, n, ws);
   } else if (n < oxk::SQR_TOOM4_CUTOFF) {
@@ -23,4 +26,13 @@ extern "C" void __oxkn_sqr(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n) {
   } else {
     __oxkn_nussbaumer_mul(rp, up, n, up, n);
   }
+}
+
+}  // namespace
+
+extern "C" void __oxkn_sqr(xk_limb_t *rp, const xk_limb_t *up, xk_size_t n) {
+  if (n < oxk::SQR_TOOM2_CUTOFF)
+    __oxkn_sqr_basecase(rp, up, n);
+  else
+    toom_sqr(rp, up, n);
 }

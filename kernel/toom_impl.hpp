@@ -159,15 +159,51 @@ inline void call_with_scratch(xk_size_t itch, Member member, Args... args) {
 // Toom-4 and the Toom-4 squaring of an limbs (the longer operand);
 constexpr xk_size_t toom44_dispatch_itch(xk_size_t an) { return 3 * an + 32; }
 // Toom-6 and Toom-8 of an by bn limbs, balanced (by the size) or near-balanced
-// (by the sum of the sizes), and the Toom-6 and Toom-8 squarings;
+// (by the sum of the sizes), and the Toom-6 and Toom-8 squarings: the
+// member's own slots for pieces of n limbs and the scratch of its pointwise
+// products of n + 1 limbs (high_rec_itch), or the bound that covers the
+// interpolation, whichever is larger. The pointwise products take the
+// algorithm the cut-offs give them, so the first term follows the table.
+constexpr xk_size_t high_rec_itch(xk_size_t m);
+constexpr xk_size_t high_sqr_rec_itch(xk_size_t m);
+constexpr xk_size_t larger(xk_size_t a, xk_size_t b) { return a > b ? a : b; }
 constexpr xk_size_t toom6h_dispatch_itch(xk_size_t an, xk_size_t bn) {
-  return an == bn ? 2 * an + 284 : 12 * ((an + bn) / 10) + 296;
+  const xk_size_t n = an == bn ? (an - 1) / 6 + 1 : (an + bn) / 10 + 1;
+  return larger(an == bn ? 2 * an + 284 : 12 * ((an + bn) / 10) + 296, 10 * n + 4 + high_rec_itch(n + 1));
 }
 constexpr xk_size_t toom8h_dispatch_itch(xk_size_t an, xk_size_t bn) {
-  return an == bn ? 15 * an / 8 + 332 : 15 * ((an + bn) / 14 + 1) + 332;
+  const xk_size_t n = an == bn ? (an - 1) / 8 + 1 : (an + bn) / 14 + 1;
+  return larger(an == bn ? 15 * an / 8 + 332 : 15 * ((an + bn) / 14 + 1) + 332, 13 * n + 5 + high_rec_itch(n + 1));
 }
-constexpr xk_size_t toom6_sqr_dispatch_itch(xk_size_t an) { return 2 * an + 254; }
-constexpr xk_size_t toom8_sqr_dispatch_itch(xk_size_t an) { return 15 * an / 8 + 323; }
+constexpr xk_size_t toom6_sqr_dispatch_itch(xk_size_t an) {
+  const xk_size_t n = (an - 1) / 6 + 1;
+  return larger(2 * an + 254, 9 * n + 3 + high_sqr_rec_itch(n + 1));
+}
+constexpr xk_size_t toom8_sqr_dispatch_itch(xk_size_t an) {
+  const xk_size_t n = (an - 1) / 8 + 1;
+  return larger(15 * an / 8 + 323, 12 * n + 4 + high_sqr_rec_itch(n + 1));
+}
+// Bounds on the scratch of a pointwise product (square) of at most m limbs
+// inside Toom-6 and Toom-8: each member's need rises with its size, so the
+// largest size of each member's range up to m bounds that member.
+constexpr xk_size_t high_rec_itch(xk_size_t m) {
+  auto upto = [m](xk_size_t cutoff) { return m < cutoff ? m : cutoff - 1; };
+  xk_size_t r = toom22_mul_itch(upto(MUL_TOOM33_CUTOFF), upto(MUL_TOOM33_CUTOFF));
+  if (m >= MUL_TOOM33_CUTOFF) r = larger(r, toom33_mul_itch(upto(MUL_TOOM44_CUTOFF)));
+  if (m >= MUL_TOOM44_CUTOFF) r = larger(r, toom44_dispatch_itch(upto(MUL_TOOM6H_CUTOFF)));
+  if (m >= MUL_TOOM6H_CUTOFF) r = larger(r, toom6h_dispatch_itch(upto(MUL_TOOM8H_CUTOFF), upto(MUL_TOOM8H_CUTOFF)));
+  if (m >= MUL_TOOM8H_CUTOFF) r = larger(r, toom8h_dispatch_itch(m, m));
+  return r;
+}
+constexpr xk_size_t high_sqr_rec_itch(xk_size_t m) {
+  auto upto = [m](xk_size_t cutoff) { return m < cutoff ? m : cutoff - 1; };
+  xk_size_t r = toom2_sqr_itch(upto(SQR_TOOM3_CUTOFF));
+  if (m >= SQR_TOOM3_CUTOFF) r = larger(r, toom3_sqr_itch(upto(SQR_TOOM4_CUTOFF)));
+  if (m >= SQR_TOOM4_CUTOFF) r = larger(r, toom44_dispatch_itch(upto(SQR_TOOM6_CUTOFF)));
+  if (m >= SQR_TOOM6_CUTOFF) r = larger(r, toom6_sqr_dispatch_itch(upto(SQR_TOOM8_CUTOFF)));
+  if (m >= SQR_TOOM8_CUTOFF) r = larger(r, toom8_sqr_dispatch_itch(m));
+  return r;
+}
 // and the members of the unbalanced cases (Toom-3x2, -4x2, -4x3, -5x3, -6x3
 // and the blocks of 2vn limbs), by the shorter operand's vn limbs.
 constexpr xk_size_t unbalanced_dispatch_itch(xk_size_t vn) { return 16 * vn + 104; }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/cutoffs.hpp"
 #include "div_oracle.hpp"
 
 namespace {
@@ -193,9 +194,12 @@ TEST_F(IntegerDivision, OperandsAroundTheDivisionCutOffs) {
   SCOPED_TRACE(gen.trace());
   // Divisors around the schoolbook and block-wise limits, balanced and short
   // quotients, and balanced quotients around the block-wise product test.
+  constexpr size_t dc = oxk::DC_DIV_QR_CUTOFF, mu_min = oxk::MU_DIV_MIN_DIVISOR_CUTOFF, mu = oxk::MU_DIV_QR_CUTOFF;
   const std::vector<std::pair<size_t, size_t>> shapes = {
-      {36, 18}, {37, 19}, {20, 19}, {19, 18}, {122, 61}, {124, 62}, {70, 62}, {63, 62},
-      {2615, 1308}, {2616, 1308}, {2000, 1310}, {1400, 1308}, {2700, 70}, {2700, 1360}, {2800, 1400},
+      {2 * dc - 2, dc - 1}, {2 * dc - 1, dc}, {dc + 1, dc}, {dc, dc - 1},
+      {2 * mu_min - 2, mu_min - 1}, {2 * mu_min, mu_min}, {mu_min + 8, mu_min}, {mu_min + 1, mu_min},
+      {2 * mu - 1, mu}, {2 * mu, mu}, {3 * mu / 2, mu + 2}, {mu + mu / 16, mu}, {2 * mu + 84, mu_min + 8},
+      {2 * mu + 84, mu + mu / 25}, {2 * mu + 184, mu + mu / 14},
   };
   for (auto [nn, dn] : shapes) {
     SCOPED_TRACE("nn " + std::to_string(nn) + ", dn " + std::to_string(dn));

@@ -2,12 +2,14 @@
 // identity g = s·a + t·b, the cofactor bounds, every sign and the zero and
 // equal operands; the inverse's range, its failures that leave r untouched,
 // and the aliasing forms, under the counting allocator.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/cutoffs.hpp"
 #include "div_oracle.hpp"
 #include "support/number_theory.hpp"
 
@@ -134,7 +136,8 @@ using IntegerGcdextSlow = CountedTest;
 TEST_F(IntegerGcdextSlow, LargeOperands) {
   ref::Operands gen(1934);
   SCOPED_TRACE(gen.trace());
-  for (size_t n : {302, 303, 304, 392, 393, 394, 900}) {
+  constexpr size_t ext = oxk::GCDEXT_HGCD_CUTOFF, plain = oxk::GCD_HGCD_CUTOFF;
+  for (size_t n : {ext - 1, ext, ext + 1, plain - 1, plain, plain + 1, 7 * std::max(ext, plain) / 3}) {
     const Signed f = nonzero(gen, n / 4, false);
     const Signed a = product(nonzero(gen, n - n / 4, true), f), b = product(nonzero(gen, n - n / 4 - 1, false), f);
     ASSERT_TRUE(gcdext_holds(a, b)) << "n=" << n;

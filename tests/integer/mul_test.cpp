@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/cutoffs.hpp"
 #include "integer_support.hpp"
 #include "support/operands.hpp"
 
@@ -116,7 +117,7 @@ TEST_F(IntegerProduct, RandomOperandsInEveryAliasingForm) {
   SCOPED_TRACE(gen.trace());
   for (int iter = 0; iter < 600; ++iter) {
     // Mostly short operands, some across the schoolbook and Toom cut-offs.
-    size_t limit = iter % 10 == 0 ? 260 : 24;
+    size_t limit = iter % 10 == 0 ? oxk::MUL_TOOM44_CUTOFF + 80 : oxk::MUL_TOOM22_CUTOFF + 4;
     Signed a = random_signed(gen, limit), b = random_signed(gen, gen.below(2) ? limit : 3);
     ASSERT_TRUE(all_forms("mul", __oxkz_mul, Signed{}, a, b, want_mul));
   }

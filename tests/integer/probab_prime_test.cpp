@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/cutoffs.hpp"
 #include "prime_oracle.hpp"
 #include "support/operands.hpp"
 #include "support/primes.hpp"
@@ -148,7 +149,8 @@ TEST_F(ProbabPrime, ProductsOfTwo512BitPrimes) {
 TEST_F(ProbabPrime, SmallFactorsAreFoundAtTheRemainderCutoffs) {
   ref::Operands gen(2223);
   SCOPED_TRACE(gen.trace());
-  for (size_t n : {2, 21, 22, 23, 24}) {
+  constexpr size_t odd = oxk::MOD_1_ODD_CUTOFF, preinv = oxk::PREINV_MOD_1_CUTOFF;
+  for (size_t n : {size_t{2}, odd - 1, odd, preinv - 1, preinv, preinv + 1}) {
     for (ref::Pattern pattern : ref::all_patterns) {
       itest::Signed u = itest::make_signed(gen.pattern(pattern, n), false);
       u.mag.resize(n);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cutoffs.hpp"
 #include "integer/text.hpp"
 #include "integer_support.hpp"
 #include "support/input_stream.hpp"
@@ -250,12 +251,13 @@ TEST_F(TextOutput, CallerBufferIsFilledAndReturned) {
 
 using TextRoundTrip = CountedTest;
 
-// Sizes around both cut-offs of the limb-vector output (12/13 and 21/22
-// limbs) and up to several thousand digits.
+// Sizes around both cut-offs of the limb-vector output and up to several
+// thousand digits.
 TEST_F(TextRoundTrip, EveryBaseMatchesPositionalNotation) {
   ref::Operands gen(13);
   SCOPED_TRACE(gen.trace());
-  for (size_t n : {1, 2, 3, 12, 13, 21, 22, 23, 44, 97, 400}) {
+  constexpr size_t dc = oxk::GET_STR_DC_CUTOFF, pre = oxk::GET_STR_PRECOMPUTE_CUTOFF;
+  for (size_t n : {size_t{1}, size_t{2}, size_t{3}, dc - 1, dc, pre - 1, pre, pre + 1, 2 * pre, size_t{97}, size_t{400}}) {
     for (const Signed &v : sample_values(gen, n)) {
       for (int base : output_bases()) {
         SCOPED_TRACE(::testing::Message() << itest::show(v) << " base " << base);
@@ -277,14 +279,15 @@ TEST_F(TextRoundTrip, EveryBaseMatchesPositionalNotation) {
   }
 }
 
-// Digit strings of lengths around the input cut-offs (586/587 and 982/983
-// digits) and a few beyond, random digits under a non-zero leading one.
+// Digit strings of lengths around the input cut-offs and a few beyond, random
+// digits under a non-zero leading one.
 TEST_F(TextRoundTrip, DigitStringsAcrossTheInputCutoffs) {
   ref::Operands gen(14);
   SCOPED_TRACE(gen.trace());
   for (int b = 2; b <= 62; ++b) {
     const char *alphabet = b <= 36 ? LOWER36 : ALPHA62;
-    for (size_t len : {1, 9, 10, 586, 587, 982, 983, 1500, 2400}) {
+    constexpr size_t dc = oxk::SET_STR_DC_CUTOFF, pre = oxk::SET_STR_PRECOMPUTE_CUTOFF;
+    for (size_t len : {size_t{1}, size_t{9}, size_t{10}, dc - 1, dc, pre - 1, pre, 3 * pre / 2, 5 * pre / 2}) {
       for (int variant = 0; variant < 2; ++variant) {
         std::vector<int> digits(len);
         for (size_t i = 0; i < len; ++i)

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "core/cutoffs.hpp"
+#include "core/scratch.hpp"
 #include "guarded_limbs.hpp"
+#include "kernel/toom_impl.hpp"
 #include "oxken.h"
 #include "product_check.hpp"
 #include "support/counting_allocator.hpp"
@@ -118,10 +120,12 @@ TEST_F(MulDispatch, SquareAtEveryCutoff) {
 TEST_F(MulDispatch, ShortOperandRunsChunkedSchoolbook) {
   ref::Operands gen(0x6D756C03);
   SCOPED_TRACE(gen.trace());
-  for (xk_size_t un : {19, 20, 499, 500, 501, 510, 518, 519, 520, 999, 1000, 1001, 1500, 1519, 2003})
+  constexpr xk_size_t chunk = oxk::MUL_BASECASE_CHUNK, vn = oxk::MUL_TOOM22_CUTOFF - 1;
+  for (xk_size_t un : {vn, vn + 1, chunk - 1, chunk, chunk + 1, chunk + 10, chunk + vn - 1, chunk + vn, chunk + vn + 1,
+                       2 * chunk - 1, 2 * chunk, 2 * chunk + 1, 3 * chunk, 3 * chunk + vn, 4 * chunk + 3})
     for (Pattern p : {Pattern::Uniform, Pattern::AllOnes, Pattern::ZeroHalves})
-      check_mul(gen.pattern(p, un), gen.pattern(p, 19));
-  for (xk_size_t vn : {2, 3, 10, 18})
+      check_mul(gen.pattern(p, un), gen.pattern(p, vn));
+  for (xk_size_t vn : {2, 3, 10, oxk::MUL_TOOM22_CUTOFF - 2})
     for (xk_size_t un : {500, 501, 1001, 1503}) check_mul(gen.any(un), gen.any(vn));
   check_mul(gen.uniform(200000), gen.uniform(1));
   check_mul(gen.pattern(Pattern::AllOnes, 200000), gen.pattern(Pattern::AllOnes, 1));
@@ -132,7 +136,8 @@ TEST_F(MulDispatch, ShortOperandRunsChunkedSchoolbook) {
 TEST_F(MulDispatch, Toom2RangeRatioBoundaries) {
   ref::Operands gen(0x6D756C04);
   SCOPED_TRACE(gen.trace());
-  for (xk_size_t vn : {20, 21, 40, 44, 75, 76})
+  constexpr xk_size_t lo = oxk::MUL_TOOM22_CUTOFF, hi = oxk::MUL_TOOM33_CUTOFF, mid = (lo + hi) / 2;
+  for (xk_size_t vn : {lo, lo + 1, mid, mid + 4, hi - 2, hi - 1})
     for (xk_size_t un : around({(5 * vn + 3) / 4, (7 * vn + 3) / 4, 3 * vn, 5 * vn, 7 * vn})) {
       if (un <= vn) continue;
       check_mul(gen.any(un), gen.any(vn));
@@ -140,7 +145,7 @@ TEST_F(MulDispatch, Toom2RangeRatioBoundaries) {
       check_mul(top_heavy(un), gen.pattern(Pattern::ZeroHalves, vn));
     }
   ref::Operands gen2(0x6D756C05);
-  check_mul(gen2.uniform(76 * 23 + 5), gen2.uniform(76));  // many blocks and a remainder
+  check_mul(gen2.uniform((hi - 1) * 23 + 5), gen2.uniform(hi - 1));  // many blocks and a remainder
 }
 
 // vn from the Toom-3 cut-off: the ratio rules of the unbalanced products,
@@ -214,22 +219,59 @@ TEST_F(MulDispatch, RandomShapesMatchSchoolbook) {
   }
 }
 
+// The largest size below the FFT cut-off fft whose Toom-8 scratch (itch)
+// fits below the stack limit.
+template <typename Itch>
+xk_size_t largest_on_stack(xk_size_t fft, Itch itch) {
+  xk_size_t n = fft - 1;
+  while (static_cast<size_t>(itch(n)) * sizeof(xk_limb_t) >= oxk::SCRATCH_STACK_LIMIT) --n;
+  return n;
+}
+
 // Every product whose scratch fits below the stack limit takes it from the
-// stack: no allocation hook is called, up to the FFT cut-offs.
+// stack: no allocation hook is called, up to the FFT cut-offs or the size
+// whose scratch reaches the limit.
 TEST_F(MulDispatch, ProductsBelowStackLimitMakeNoHeapCall) {
+  using namespace oxk;
+  const xk_size_t mul_top = largest_on_stack(MUL_FFT_CUTOFF, [](xk_size_t n) { return toom::toom8h_dispatch_itch(n, n); });
+  const xk_size_t sqr_top = largest_on_stack(SQR_FFT_CUTOFF, toom::toom8_sqr_dispatch_itch);
   ref::Operands gen(0x6D756C0A);
-  const Limbs u = gen.uniform(8000), v = gen.uniform(8000);
-  Limbs rp(16000);
+  const Limbs u = gen.uniform(16384), v = gen.uniform(16384);
+  Limbs rp(32768);
   const size_t before = heap_calls();
-  for (xk_size_t n : {19, 20, 76, 77, 181, 182, 251, 252, 380, 381, 1000, 4000, 7551})
+  for (xk_size_t n : {MUL_TOOM22_CUTOFF - 1, MUL_TOOM22_CUTOFF, MUL_TOOM33_CUTOFF - 1, MUL_TOOM33_CUTOFF,
+                      MUL_TOOM44_CUTOFF - 1, MUL_TOOM44_CUTOFF, MUL_TOOM6H_CUTOFF - 1, MUL_TOOM6H_CUTOFF,
+                      MUL_TOOM8H_CUTOFF - 1, MUL_TOOM8H_CUTOFF, (MUL_TOOM8H_CUTOFF + mul_top) / 2, mul_top})
     __oxkn_mul_n(rp.data(), u.data(), v.data(), n);
-  for (xk_size_t n : {29, 30, 100, 101, 153, 154, 221, 222, 546, 547, 3000, 5759})
+  for (xk_size_t n : {SQR_TOOM2_CUTOFF - 1, SQR_TOOM2_CUTOFF, SQR_TOOM3_CUTOFF - 1, SQR_TOOM3_CUTOFF,
+                      SQR_TOOM4_CUTOFF - 1, SQR_TOOM4_CUTOFF, SQR_TOOM6_CUTOFF - 1, SQR_TOOM6_CUTOFF,
+                      SQR_TOOM8_CUTOFF - 1, SQR_TOOM8_CUTOFF, (SQR_TOOM8_CUTOFF + sqr_top) / 2, sqr_top})
     __oxkn_sqr(rp.data(), u.data(), n);
+  // Unbalanced shapes across the Toom-3x2 / Toom-5x3 (ratio 1.65) and
+  // Toom-4x2 / Toom-5x3 (ratio 1.75) choices, and across the Toom-3 cut-off.
+  constexpr xk_size_t f32 = MUL_TOOM53_FROM_32_CUTOFF, f42 = MUL_TOOM53_FROM_42_CUTOFF, t3 = MUL_TOOM33_CUTOFF;
   const struct {
     xk_size_t un, vn;
-  } rows[] = {{1000, 19}, {7000, 1},  {60, 40},   {70, 40},    {300, 40},   {90, 77},   {120, 78},
-              {150, 79},  {200, 114}, {200, 115}, {200, 121},  {200, 122},  {260, 200}, {330, 251},
-              {400, 300}, {500, 381}, {900, 500}, {1500, 900}, {2000, 300}, {7000, 800}};
+  } rows[] = {{1000, MUL_TOOM22_CUTOFF - 1},
+              {7000, 1},
+              {3 * MUL_TOOM22_CUTOFF / 2, MUL_TOOM22_CUTOFF},
+              {7 * MUL_TOOM22_CUTOFF / 4 + 1, MUL_TOOM22_CUTOFF},
+              {7 * MUL_TOOM22_CUTOFF, MUL_TOOM22_CUTOFF},
+              {t3 * 7 / 6, t3},
+              {t3 * 3 / 2, t3 + 1},
+              {t3 * 2, t3 + 2},
+              {175 * (f42 - 1) / 100 + 1, f42 - 1},
+              {175 * f42 / 100 + 1, f42},
+              {165 * (f32 - 1) / 100, f32 - 1},
+              {165 * f32 / 100, f32},
+              {260, 200},
+              {330, 251},
+              {400, 300},
+              {500, 381},
+              {900, 500},
+              {1500, 900},
+              {2000, 300},
+              {7000, 800}};
   for (const auto &row : rows) __oxkn_mul(rp.data(), u.data(), row.un, v.data(), row.vn);
   EXPECT_EQ(heap_calls(), before);
 }

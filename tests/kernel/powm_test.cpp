@@ -287,8 +287,9 @@ void check_powm(const Limbs &b, const Limbs &e, const Limbs &m) {
 // The product switch at POWM_MUL_DISPATCH_CUTOFF, the reduction switch at
 // REDC_N_CUTOFF (portable builds) and the odd and even word steps of redc_1.
 TEST(Powm, OddModuliAroundTheProductAndReductionSwitches) {
-  static_assert(oxk::POWM_MUL_DISPATCH_CUTOFF == 41 && oxk::REDC_N_CUTOFF == 63);
-  for (size_t n : {1, 2, 3, 4, 5, 18, 19, 20, 21, 40, 41, 42, 61, 62, 63, 64}) {
+  constexpr size_t P = oxk::POWM_MUL_DISPATCH_CUTOFF, R = oxk::REDC_N_CUTOFF;
+  for (size_t n : {size_t{1}, size_t{2}, size_t{3}, size_t{4}, size_t{5}, size_t{18}, size_t{19}, size_t{20},
+                   size_t{21}, P - 1, P, P + 1, R - 2, R - 1, R, R + 1}) {
     for (Pattern p : {Pattern::Uniform, Pattern::AllOnes, Pattern::TopOnly, Pattern::TopLimbOne}) {
       Operands ops(100 * n + static_cast<uint64_t>(p));
       SCOPED_TRACE(ops.trace() + ", n = " + std::to_string(n) + ", " + ref::pattern_name(p));

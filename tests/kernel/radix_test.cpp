@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -226,8 +227,16 @@ TEST(GetStr, SmallValuesWriteTheirDigits) {
   }
 }
 
+// The cut-offs of get_str (the divide and conquer's pieces, the basecase)
+// and of set_str (the divide and conquer's pieces, the basecase), in limbs
+// and in digits.
+constexpr size_t GET_DC = oxk::GET_STR_DC_CUTOFF, GET_PRE = oxk::GET_STR_PRECOMPUTE_CUTOFF;
+constexpr size_t SET_DC = oxk::SET_STR_DC_CUTOFF, SET_PRE = oxk::SET_STR_PRECOMPUTE_CUTOFF;
+
 // Sizes across both cut-offs of get_str and into the block-wise division.
-const size_t get_sizes[] = {1, 2, 3, 12, 13, 14, 21, 22, 23, 25, 26, 27, 40, 64, 100, 231};
+const size_t get_sizes[] = {1,           2,           3,           GET_DC - 1,      GET_DC,          GET_DC + 1,
+                            GET_PRE - 1, GET_PRE,     GET_PRE + 1, GET_PRE + 3,     GET_PRE + 4,     GET_PRE + 5,
+                            2 * GET_PRE - 4, 3 * GET_PRE - 2, 5 * GET_PRE - 10, 10 * GET_PRE + 11};
 
 TEST(GetStr, EveryBaseAgreesWithLongDivisionAcrossTheCutOffs) {
   ref::Operands gen(0x7AD1C5);
@@ -247,7 +256,10 @@ TEST(GetStr, EveryBaseAgreesWithLongDivisionAcrossTheCutOffs) {
 // digits; values at the powers of the base test the comparison with each power.
 TEST(GetStr, ValuesAtPowersOfTheBase) {
   for (int b : {3, 7, 10, 36, 62, 100, 255}) {
-    for (size_t digits : {200, 207, 208, 209, 415, 416, 417, 1000, 2000, 3000}) {
+    // About the decimal digits of the basecase's largest operand, and twice that.
+    constexpr size_t d1 = GET_PRE * 208 / 22;
+    for (size_t digits : {d1 - 8, d1 - 1, d1, d1 + 1, 2 * d1 - 1, 2 * d1, 2 * d1 + 1, size_t{1000}, size_t{2000},
+                          size_t{3000}}) {
       SCOPED_TRACE("base " + std::to_string(b) + " digits " + std::to_string(digits));
       Digits one(digits + 1, 0);
       one[0] = 1;
@@ -270,7 +282,7 @@ TEST(GetStr, AdversarialPatternsAtEveryCutOff) {
   ref::Operands gen(0xAD7E);
   SCOPED_TRACE(gen.trace());
   for (ref::Pattern pat : ref::all_patterns) {
-    for (size_t n : {21, 22, 13, 44, 45, 88, 300}) {
+    for (size_t n : {GET_PRE - 1, GET_PRE, GET_DC, 2 * GET_PRE, 2 * GET_PRE + 1, 4 * GET_PRE, size_t{300}}) {
       for (int b : {3, 10, 11, 16, 60, 255}) {
         Limbs u = gen.pattern(pat, n);
         if (ref::normalised(u).size() != n) u.back() = 1;
@@ -313,8 +325,9 @@ TEST(GetStr, EveryBodyOfTheBasecaseAgreesWithLongDivision) {
           Digits want = oracle_digits(u, b);
           if (want == Digits{0}) want.clear();
           const size_t pad = round >= 4 ? want.size() + gen.below(25) : 0;
-          unsigned char buf[800];
-          std::memset(buf, 0xEE, sizeof buf);
+          // At most 21 digits a limb (base 3), and the padding.
+          std::vector<unsigned char> storage(21 * GET_PRE + 64, 0xEE);
+          unsigned char *const buf = storage.data();
           unsigned char *end = body(buf, pad, u.data(), n, b);
           if (pad > want.size()) want.insert(want.begin(), pad - want.size(), 0);
           ASSERT_EQ(Digits(buf, end), want) << name << " base " << b << " " << ref::hex(u) << " pad " << pad;
@@ -348,13 +361,14 @@ TEST(SetStr, SmallStringsInPowerOfTwoBases) {
   EXPECT_EQ(set_str({31, 31, 31, 31, 31, 31, 31}, 32), (Limbs{0xFFFFFFFF, 7}));
 }
 
-// Lengths across both cut-offs of set_str (983 digits, and 587 digits inside
-// the divide and conquer, whose pieces are cut at the table's digit counts).
+// Lengths across both cut-offs of set_str (the basecase's, and the one of the
+// pieces inside the divide and conquer, cut at the table's digit counts).
 TEST(SetStr, EveryBaseAgreesWithMultiplyAccumulateAcrossTheCutOffs) {
   ref::Operands gen(0x5E75);
   SCOPED_TRACE(gen.trace());
   for (int b = 2; b <= 256; ++b) {
-    for (size_t len : {1, 2, 9, 10, 586, 587, 982, 983, 984, 1500, 2400}) {
+    for (size_t len : {size_t{1}, size_t{2}, size_t{9}, size_t{10}, SET_DC - 1, SET_DC, SET_PRE - 1, SET_PRE,
+                       SET_PRE + 1, 3 * SET_PRE / 2, 5 * SET_PRE / 2}) {
       if (len > 1000 && b % 5 != 3 && b != 10 && !power_of_2(b)) continue;  // a sample of bases
       Digits s = random_digits(gen, len, b);
       SCOPED_TRACE("base " + std::to_string(b) + ", " + std::to_string(len) + " digits");
@@ -367,7 +381,7 @@ TEST(SetStr, ThePathsBesideEachCutOffAgree) {
   ref::Operands gen(0x983);
   SCOPED_TRACE(gen.trace());
   for (int b : {10, 3, 7, 255}) {
-    for (size_t len = 975; len <= 990; ++len) {
+    for (size_t len = SET_PRE - 8; len <= SET_PRE + 7; ++len) {
       Digits s = random_digits(gen, len, b);
       Limbs bc(len / 2 + 4);
       bc.resize(static_cast<size_t>(__oxkn_bc_set_str(bc.data(), s.data(), len, b)));
@@ -375,7 +389,9 @@ TEST(SetStr, ThePathsBesideEachCutOffAgree) {
     }
     // dc_set_str called on its own around its cut-off, with a table built for
     // the length; the leading digit may be 0 there.
-    for (size_t len : {580, 585, 586, 587, 588, 600, 1172, 1173, 1174, 1175, 1176, 2346, 2347, 2348}) {
+    for (size_t len : {SET_DC - 7, SET_DC - 2, SET_DC - 1, SET_DC, SET_DC + 1, SET_DC + 13, 2 * SET_DC - 2,
+                       2 * SET_DC - 1, 2 * SET_DC, 2 * SET_DC + 1, 2 * SET_DC + 2, 4 * SET_DC - 2, 4 * SET_DC - 1,
+                       4 * SET_DC}) {
       Digits s = random_digits(gen, len, b);
       s[0] = 0;
       const auto un = static_cast<xk_size_t>(len / __oxkn_bases[b].digits_in_limb + 1);
@@ -425,7 +441,8 @@ TEST(SetStr, EveryBodyOfTheBasecaseAgreesWithTheOracle) {
   for (const auto &[name, body] : bodies) {
     for (int b = 3; b <= 255; b += (b < 40 ? 1 : 13)) {
       if (power_of_2(b)) continue;
-      for (size_t len : {1, 2, 8, 9, 10, 17, 18, 19, 20, 37, 38, 39, 40, 41, 300, 586, 999, 1000, 1001, 1200}) {
+      for (size_t len : std::initializer_list<size_t>{1, 2, 8, 9, 10, 17, 18, 19, 20, 37, 38, 39, 40, 41, 300,
+                                                      SET_DC - 1, 999, 1000, 1001, 1200}) {
         Digits s = random_digits(gen, len, b);
         if (len > 5 && gen.below(3) == 0) s[0] = s[1] = 0;  // leading zeros
         if (gen.below(4) == 0) std::fill(s.begin() + s.size() / 2, s.end(), static_cast<unsigned char>(b - 1));
@@ -449,7 +466,8 @@ TEST(RoundTrip, EveryBaseGivesBackTheVector) {
   ref::Operands gen(0x2017);
   SCOPED_TRACE(gen.trace());
   for (int b = 2; b <= 256; ++b) {
-    for (size_t n : {1, 5, 12, 13, 21, 22, 60, 110, 170}) {
+    for (size_t n : {size_t{1}, size_t{5}, GET_DC - 1, GET_DC, GET_PRE - 1, GET_PRE, 3 * GET_PRE - 6, 5 * GET_PRE,
+                     8 * GET_PRE - 6}) {
       Limbs u = gen.any(n);
       u.back() |= 1u << gen.below(32);
       SCOPED_TRACE("base " + std::to_string(b) + ", " + std::to_string(n) + " limbs");
@@ -463,7 +481,7 @@ class RadixHeap : public ref::CountedTest {};
 // The power tables come from heap chunks, each returned with its size.
 TEST_F(RadixHeap, LargeConversionsReturnTheirChunks) {
   ref::Operands gen(0xC0DE);
-  for (size_t n : {22, 500, 2000}) {
+  for (size_t n : {GET_PRE, size_t{500}, size_t{2000}}) {
     const Limbs u = gen.uniform(n);
     const size_t before = heap_calls();
     Digits s = get_str(u, 10);

@@ -6,6 +6,7 @@
 // call gets exactly the scratch the dispatch gives it, junk-filled, between
 // guard limbs; the product area is junk-filled too.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,20 @@ using oxk::toom::toom6_sqr_dispatch_itch;
 using oxk::toom::toom6h_dispatch_itch;
 using oxk::toom::toom8_sqr_dispatch_itch;
 using oxk::toom::toom8h_dispatch_itch;
+
+// Balanced sizes of a Toom-k member whose (n+1)-limb pointwise products fall
+// either side of each cut-off c: pieces of c - 2 and c - 1 limbs.
+std::vector<xk_size_t> pointwise_switches(xk_size_t k, std::initializer_list<xk_size_t> cutoffs) {
+  std::vector<xk_size_t> sizes;
+  for (xk_size_t c : cutoffs) {
+    sizes.push_back(k * (c - 2));
+    sizes.push_back(k * (c - 1));
+  }
+  return sizes;
+}
+// The longest first operand the dispatch hands a Toom-6 or Toom-8 product
+// with a bn-limb second one: 3an + 12 < 4bn.
+constexpr xk_size_t near_balanced_top(xk_size_t bn) { return (4 * bn - 13) / 3; }
 
 // Operand shapes, described on pieces of n limbs. AllOnes carries at every
 // evaluation step; Periodic repeats one piece, so that the values at the
@@ -241,21 +256,23 @@ TEST(Toom6hMul, TopCoefficientNoLongerThanAPiece) {
 }
 
 // Balanced sizes on both sides of every switch of the (n+1)-limb products:
-// Toom-2/3 at 76/77, Toom-3/4 at 181/182, Toom-4/6 at 251/252 (and the n-limb
-// product at 0 one step behind).
+// Toom-2/3, Toom-3/4 and Toom-4/6 (and the n-limb product one step behind).
 TEST(Toom6hMul, PointwiseProductsSwitchAlgorithmAtTheirCutoffs) {
   uint64_t seed = 620;
-  for (xk_size_t an : {450, 456, 1080, 1086, 1500, 1506})
+  for (xk_size_t an : pointwise_switches(6, {oxk::MUL_TOOM33_CUTOFF, oxk::MUL_TOOM44_CUTOFF, oxk::MUL_TOOM6H_CUTOFF}))
     check_member(__oxkn_toom6h_mul, oxk::toom_high::toom6h_split, toom6h_dispatch_itch, an, an, few_shape_pairs,
                  ++seed);
 }
 
-// The sizes the dispatch gives Toom-6: balanced 252 .. 380, and near-balanced
-// ones with the shorter operand in 252 .. 380 and 3an + 12 < 4bn.
+// The sizes the dispatch gives Toom-6: balanced from its cut-off to below
+// the Toom-8 one, and near-balanced ones with the shorter operand in that
+// range and 3an + 12 < 4bn.
 TEST(Toom6hMul, DispatchSizesFitTheDispatchScratch) {
+  constexpr xk_size_t lo = oxk::MUL_TOOM6H_CUTOFF, hi = oxk::MUL_TOOM8H_CUTOFF, mid = (lo + hi) / 2;
   const std::vector<std::pair<xk_size_t, xk_size_t>> cases = {
-      {252, 252}, {253, 253}, {257, 257}, {300, 300}, {379, 379}, {380, 380},
-      {331, 252}, {266, 252}, {280, 264}, {400, 320}, {502, 380}, {381, 380},
+      {lo, lo},           {lo + 1, lo + 1},          {lo + 5, lo + 5},      {mid, mid},
+      {hi - 2, hi - 2},   {hi - 1, hi - 1},          {near_balanced_top(lo), lo}, {lo + 14, lo},
+      {lo + 28, lo + 12}, {5 * mid / 4, mid}, {near_balanced_top(hi - 1), hi - 1}, {hi, hi - 1},
   };
   uint64_t seed = 630;
   for (auto [an, bn] : cases)
@@ -335,20 +352,31 @@ TEST(Toom8hMul, TopCoefficientNoLongerThanAPiece) {
 }
 
 // Balanced sizes on both sides of every switch of the (n+1)-limb products:
-// 76/77, 181/182, 251/252 and Toom-6/8 at 380/381.
+// Toom-2/3, Toom-3/4, Toom-4/6 and Toom-6/8.
 TEST(Toom8hMul, PointwiseProductsSwitchAlgorithmAtTheirCutoffs) {
   uint64_t seed = 860;
-  for (xk_size_t an : {600, 608, 1440, 1448, 2000, 2008, 3032, 3040})
+  for (xk_size_t an : pointwise_switches(8, {oxk::MUL_TOOM33_CUTOFF, oxk::MUL_TOOM44_CUTOFF, oxk::MUL_TOOM6H_CUTOFF,
+                                             oxk::MUL_TOOM8H_CUTOFF}))
     check_member(__oxkn_toom8h_mul, oxk::toom_high::toom8h_split, toom8h_dispatch_itch, an, an, few_shape_pairs,
                  ++seed);
 }
 
-// The sizes the dispatch gives Toom-8: balanced 381 .. 7551, and
-// near-balanced ones with the shorter operand from 381 and 3an + 12 < 4bn.
+// The sizes the dispatch gives Toom-8: balanced from its cut-off to below
+// the FFT one, and near-balanced ones with the shorter operand from its
+// cut-off and 3an + 12 < 4bn.
 TEST(Toom8hMul, DispatchSizesFitTheDispatchScratch) {
+  constexpr xk_size_t lo = oxk::MUL_TOOM8H_CUTOFF;
   const std::vector<std::pair<xk_size_t, xk_size_t>> cases = {
-      {381, 381}, {382, 382}, {385, 385},  {388, 388},   {1000, 1000},
-      {503, 381}, {420, 400}, {1000, 800}, {1320, 1000}, {4000, 3100},
+      {lo, lo},
+      {lo + 1, lo + 1},
+      {lo + 4, lo + 4},
+      {lo + 7, lo + 7},
+      {5 * lo / 2, 5 * lo / 2},
+      {near_balanced_top(lo), lo},
+      {21 * (lo + 19) / 20, lo + 19},
+      {5 * lo / 2, 2 * lo},
+      {near_balanced_top(5 * lo / 2), 5 * lo / 2},
+      {near_balanced_top(8 * lo) - 130, 8 * lo},
   };
   uint64_t seed = 870;
   for (auto [an, bn] : cases)
@@ -363,24 +391,27 @@ TEST(Toom8hMul, TopOfTheDispatchRange) {
 
 // ---- Squarings -------------------------------------------------------------
 
-// The dispatch range, from the Toom-6 squaring cut-off (222) to below the
-// Toom-8 one (547), and one size either side, with top pieces of n - 5
-// (an = 6n - 5) up to n limbs.
+// The dispatch range, from the Toom-6 squaring cut-off to below the Toom-8
+// one, and one size either side, with top pieces of n - 5 (an = 6n - 5) up
+// to n limbs.
 TEST(Toom6Sqr, DispatchRangeMatchesSchoolbook) {
   uint64_t seed = 660;
-  constexpr xk_size_t lo = oxk::SQR_TOOM6_CUTOFF, hi = oxk::SQR_TOOM8_CUTOFF;
-  for (xk_size_t an : {lo - 1, lo, lo + 1, 226, 227, 228, 300, 331, hi - 2, hi - 1, hi})
+  constexpr xk_size_t lo = oxk::SQR_TOOM6_CUTOFF, hi = oxk::SQR_TOOM8_CUTOFF, n = (lo + 5) / 6 + 1;
+  for (xk_size_t an : {lo - 1, lo, lo + 1, 6 * n - 5, 6 * n - 4, 6 * n, (lo + hi) / 2, (lo + 2 * hi) / 3, hi - 2,
+                       hi - 1, hi})
     check_square_member(__oxkn_toom6_sqr, 6, toom6_sqr_dispatch_itch, an, ++seed);
 }
 
-// The dispatch range from the Toom-8 squaring cut-off (547) to below the FFT
-// one, and both sides of every switch of the
-// (n+1)-limb squares: Toom-2/3 at 100/101, Toom-3/4 at 153/154, Toom-4/6 at
-// 221/222 and Toom-6/8 at 546/547.
+// The dispatch range from the Toom-8 squaring cut-off to below the FFT one,
+// and both sides of every switch of the (n+1)-limb squares: Toom-2/3,
+// Toom-3/4, Toom-4/6 and Toom-6/8.
 TEST(Toom8Sqr, DispatchRangeAndRecursionSwitchesMatchSchoolbook) {
   uint64_t seed = 880;
   constexpr xk_size_t lo = oxk::SQR_TOOM8_CUTOFF, hi = oxk::SQR_FFT_CUTOFF;
-  for (xk_size_t an : {lo - 1, lo, lo + 1, 553, 554, 1000, 792, 800, 1216, 1224, 1760, 1768, 4360, 4368, hi - 1})
+  std::vector<xk_size_t> sizes = pointwise_switches(
+      8, {oxk::SQR_TOOM3_CUTOFF, oxk::SQR_TOOM4_CUTOFF, oxk::SQR_TOOM6_CUTOFF, oxk::SQR_TOOM8_CUTOFF});
+  sizes.insert(sizes.end(), {lo - 1, lo, lo + 1, lo + 6, lo + 7, (lo + hi) / 4, hi - 1});
+  for (xk_size_t an : sizes)
     check_square_member(__oxkn_toom8_sqr, 8, toom8_sqr_dispatch_itch, an, ++seed);
 }
 

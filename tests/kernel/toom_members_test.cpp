@@ -195,7 +195,8 @@ const Member &member(const char *name) {
   throw std::runtime_error(name);
 }
 
-const std::vector<xk_size_t> kSmallPieces = {2, 3, 4, 5, 7, 12, 19, 20, 21, 33};
+constexpr xk_size_t T22 = oxk::MUL_TOOM22_CUTOFF, T33 = oxk::MUL_TOOM33_CUTOFF, T44 = oxk::MUL_TOOM44_CUTOFF;
+const std::vector<xk_size_t> kSmallPieces = {2, 3, 4, 5, 7, 12, T22 - 1, T22, T22 + 1, T22 + 13};
 
 TEST(ToomMembers, Toom52MatchesSchoolbookAtEveryTopPieceAndRatio) {
   check_member(member("toom52"), kSmallPieces, 52);
@@ -214,16 +215,17 @@ TEST(ToomMembers, Toom63MatchesSchoolbookAtEveryTopPieceAndRatio) {
 }
 
 // The pointwise products of the unbalanced members go through the dispatch:
-// n + 1 on both sides of its Toom-2 (20) and Toom-3 (77) cut-offs.
+// n + 1 on both sides of its Toom-2 and Toom-3 cut-offs.
 TEST(ToomMembers, UnbalancedMembersMatchSchoolbookWithToomPointwiseProducts) {
   for (const char *name : {"toom52", "toom62", "toom43", "toom53", "toom63"})
-    check_member(member(name), {18, 19, 75, 76, 90}, 7);
+    check_member(member(name), {T22 - 2, T22 - 1, T33 - 2, T33 - 1, T33 + 13}, 7);
 }
 
-// Toom-4's own recursion: n + 1 on both sides of the Toom-2 (20), Toom-3
-// (77) and Toom-4 (182) cut-offs, and the smallest pieces.
+// Toom-4's own recursion: n + 1 on both sides of the Toom-2, Toom-3 and
+// Toom-4 cut-offs, and the smallest pieces.
 TEST(ToomMembers, Toom44MatchesSchoolbookAcrossItsRecursionCutoffs) {
-  check_member(member("toom44"), {4, 5, 9, 18, 19, 20, 46, 75, 76, 77, 180, 181, 182}, 44);
+  check_member(member("toom44"),
+               {4, 5, 9, T22 - 2, T22 - 1, T22, (T22 + T33) / 2, T33 - 2, T33 - 1, T33, T44 - 2, T44 - 1, T44}, 44);
 }
 
 // Random sizes, valid top pieces and a random shape for each operand, for
@@ -255,12 +257,13 @@ void check_square(const Limbs &a, xk_size_t scratch_len) {
   EXPECT_EQ(ga.value(), a) << "changed the operand";
 }
 
-// n + 1 on both sides of the squaring cut-offs 30, 101 and 154; top pieces
-// from n - 3 (the shortest the piece size allows) to n limbs.
+// n + 1 on both sides of the squaring cut-offs of Toom-2, -3 and -4; top
+// pieces from n - 3 (the shortest the piece size allows) to n limbs.
 TEST(ToomMembers, Toom4SqrMatchesSchoolbookAcrossItsRecursionCutoffs) {
   ref::Operands gen(4);
   SCOPED_TRACE(gen.trace());
-  for (xk_size_t n : {4, 5, 8, 28, 29, 30, 99, 100, 101, 152, 153, 154})
+  constexpr xk_size_t S2 = oxk::SQR_TOOM2_CUTOFF, S3 = oxk::SQR_TOOM3_CUTOFF, S4 = oxk::SQR_TOOM4_CUTOFF;
+  for (xk_size_t n : {xk_size_t{4}, xk_size_t{5}, xk_size_t{8}, S2 - 2, S2 - 1, S2, S3 - 2, S3 - 1, S3, S4 - 2, S4 - 1, S4})
     for (xk_size_t an = 4 * n - 3; an <= 4 * n; ++an)
       for (Shape shape : kShapes) {
         SCOPED_TRACE("an " + std::to_string(an) + " " + shape_name(shape));

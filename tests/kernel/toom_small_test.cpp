@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/cutoffs.hpp"
 #include "guarded_limbs.hpp"
 #include "kernel/toom_impl.hpp"
 #include "oxken.h"
@@ -113,13 +114,17 @@ std::vector<xk_size_t> shapes(const Member &m, xk_size_t an) {
 class ToomSmall : public ref::CountedTest {};
 
 // Every admissible shape of small lengths, and a spread of shapes at the
-// lengths where the recursion changes (pieces at 19/20 limbs and above).
+// lengths where the recursion changes (pieces either side of the Toom-2
+// cut-off and above).
 TEST_F(ToomSmall, ProductMembersMatchSchoolbookOverTheirShapes) {
   ref::Operands gen(0x70017001);
   SCOPED_TRACE(gen.trace());
   std::vector<xk_size_t> lengths;
   for (xk_size_t an = 2; an <= 30; ++an) lengths.push_back(an);
-  for (xk_size_t an : {38, 39, 40, 41, 42, 57, 59, 60, 61, 62, 79, 80, 81, 100, 119, 120, 121, 160, 181, 240})
+  constexpr xk_size_t c = oxk::MUL_TOOM22_CUTOFF;
+  for (xk_size_t an : {2 * c - 2, 2 * c - 1, 2 * c, 2 * c + 1, 2 * c + 2, 3 * c - 3, 3 * c - 1, 3 * c, 3 * c + 1,
+                       3 * c + 2, 4 * c - 1, 4 * c, 4 * c + 1, 5 * c, 6 * c - 1, 6 * c, 6 * c + 1, 8 * c, 9 * c + 1,
+                       12 * c})
     lengths.push_back(an);
   for (const Member &m : members)
     for (xk_size_t an : lengths)
@@ -178,14 +183,18 @@ TEST_F(ToomSmall, Toom2OddLengthComparesBottomHalfByItsTopLimb) {
 }
 
 // The recursion of Toom-2 on a shorter second operand: top pieces of equal
-// length, Toom-2 when 4s < 5t, Toom-3x2 otherwise, schoolbook below 20 limbs.
+// length, Toom-2 when 4s < 5t, Toom-3x2 otherwise, schoolbook below the
+// Toom-2 cut-off c.
 TEST_F(ToomSmall, Toom2TopPiecesByEveryRecursionRule) {
   ref::Operands gen(0x70017004);
   SCOPED_TRACE(gen.trace());
+  constexpr xk_size_t c = oxk::MUL_TOOM22_CUTOFF;
   const struct {
     xk_size_t an, bn;
-  } rows[] = {{40, 40}, {41, 41}, {80, 80}, {81, 81}, {80, 79}, {100, 95}, {100, 90}, {100, 80}, {100, 70},
-              {100, 51}, {81, 60}, {60, 45}, {60, 31}};
+  } rows[] = {{2 * c, 2 * c},     {2 * c + 1, 2 * c + 1}, {4 * c, 4 * c},     {4 * c + 1, 4 * c + 1},
+              {4 * c, 4 * c - 1}, {5 * c, 19 * c / 4},    {5 * c, 9 * c / 2}, {5 * c, 4 * c},
+              {5 * c, 7 * c / 2}, {5 * c, 5 * c - 5 * c / 2 + 1}, {4 * c + 1, 3 * c}, {3 * c, 9 * c / 4},
+              {3 * c, 3 * c - 3 * c / 2 + 1}};
   for (const auto &row : rows)
     for (ref::Pattern p : kernel_test::product_patterns())
       check_product(members[0], gen.pattern(p, row.an), gen.pattern(p, row.bn));
@@ -205,7 +214,8 @@ TEST_F(ToomSmall, SquaringMembersMatchSchoolbook) {
     check_square("toom3_sqr", __oxkn_toom3_sqr, oxk::toom::toom3_sqr_itch(an),
                  draw(gen, Shape::BottomOnesTopZero, {}, an));
   }
-  for (xk_size_t an : {59, 60, 61, 100, 101, 153, 200, 301, 460})
+  constexpr xk_size_t s2 = oxk::SQR_TOOM2_CUTOFF, s3 = oxk::SQR_TOOM3_CUTOFF, s4 = oxk::SQR_TOOM4_CUTOFF;
+  for (xk_size_t an : {2 * s2 - 1, 2 * s2, 2 * s2 + 1, s3 - 1, s3, s4 - 1, 2 * s3 - 2, 3 * s3 - 2, 3 * s4 - 2})
     for (ref::Pattern p : kernel_test::product_patterns()) {
       Limbs a = gen.pattern(p, an);
       check_square("toom2_sqr", __oxkn_toom2_sqr, oxk::toom::toom2_sqr_itch(an), a);
