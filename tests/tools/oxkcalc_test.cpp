@@ -776,9 +776,11 @@ TEST(Terminal, CtrlCDiscardsTheLineAndCtrlDEnds) {
   EXPECT_EQ(o.out.find(shown("6")), std::string::npos) << o.out;
 }
 
+#ifdef OXKCALC_LIBEDIT
 // A SIGINT that is not a key read by the editor (a Ctrl-C typed before the
 // editor has the terminal raises one) discards the line too, and the prompt
-// comes back at once.
+// comes back at once. The plain reader cannot: the terminal drops what was
+// typed only for a Ctrl-C it turned into the signal itself.
 TEST(Terminal, SigintAtThePromptDiscardsTheLine) {
   TempDir home;
   Terminal t({}, home.path);
@@ -792,6 +794,7 @@ TEST(Terminal, SigintAtThePromptDiscardsTheLine) {
   t.type(ctrl_d);
   EXPECT_EQ(t.finish().status, 0);
 }
+#endif
 
 // x = 2^1000000, then a product of 60 factors x: a computation of several
 // seconds made of short steps, which Ctrl-C stops between two of them.
