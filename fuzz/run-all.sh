@@ -16,7 +16,7 @@ CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDeb
 cmake --build "$dir" --target oxken_fuzzers
 
 status=0
-for target in set_str inp_str inp_raw import arith; do
+for target in set_str inp_str inp_raw import arith float_set_str; do
   mkdir -p "$dir/corpus/$target"
   echo "-- $target: $seconds s"
   # Quiet but for the final statistics; -print_final_stats gives executions and coverage.

@@ -866,6 +866,134 @@ OXK_API xk_size_t __oxkn_rootrem(xk_limb_t *rootp, xk_limb_t *remp, const xk_lim
 OXK_API int __oxkz_root(xkz_rec *r, const xkz_rec *u, xk_ulong_t n);
 OXK_API void __oxkz_rootrem(xkz_rec *r, xkz_rec *rem, const xkz_rec *u, xk_ulong_t n);
 
+/* ---- Floats ---- */
+
+/* A float's precision p is in limbs; its block holds p + 1 limbs. From a
+ * precision in bits, p = ceil(max(53, bits) / 32) + 1; a p whose block would
+ * exceed the record limit ends the process with the record-overflow message.
+ * Precisions are reported in bits as 32 * (p - 1). */
+OXK_API void __oxkf_init(xkf_rec *f);
+OXK_API void __oxkf_init2(xkf_rec *f, xk_bitcount_t bits);
+OXK_API void __oxkf_inits(xkf_rec *f, ...);
+OXK_API void __oxkf_clear(xkf_rec *f);
+OXK_API void __oxkf_clears(xkf_rec *f, ...);
+OXK_API void __oxkf_set_default_prec(xk_bitcount_t bits);
+OXK_API xk_bitcount_t __oxkf_get_default_prec(void);
+OXK_API xk_bitcount_t __oxkf_get_prec(const xkf_rec *f);
+OXK_API void __oxkf_set_prec(xkf_rec *f, xk_bitcount_t bits);
+/* Stores the precision only; the caller restores the old one before clearing. */
+OXK_API void __oxkf_set_prec_raw(xkf_rec *f, xk_bitcount_t bits);
+OXK_API size_t __oxkf_size(const xkf_rec *f);
+OXK_API void __oxkf_swap(xkf_rec *f, xkf_rec *g);
+
+OXK_API void __oxkf_set(xkf_rec *r, const xkf_rec *u);
+OXK_API void __oxkf_set_ui(xkf_rec *r, xk_ulong_t v);
+OXK_API void __oxkf_set_si(xkf_rec *r, xk_slong_t v);
+OXK_API void __oxkf_init_set(xkf_rec *r, const xkf_rec *u);
+OXK_API void __oxkf_init_set_ui(xkf_rec *r, xk_ulong_t v);
+OXK_API void __oxkf_init_set_si(xkf_rec *r, xk_slong_t v);
+
+/* Arithmetic: r may be any operand. Operands are read truncated to what r's
+ * precision can use and results are truncated toward zero. Division by a
+ * zero float or word raises the division-by-zero error, the square root of
+ * a negative float the square-root-of-negative error. */
+OXK_API void __oxkf_add(xkf_rec *r, const xkf_rec *u, const xkf_rec *v);
+OXK_API void __oxkf_add_ui(xkf_rec *r, const xkf_rec *u, xk_ulong_t a);
+OXK_API void __oxkf_sub(xkf_rec *r, const xkf_rec *u, const xkf_rec *v);
+OXK_API void __oxkf_sub_ui(xkf_rec *r, const xkf_rec *u, xk_ulong_t a);
+OXK_API void __oxkf_ui_sub(xkf_rec *r, xk_ulong_t a, const xkf_rec *v);
+OXK_API void __oxkf_mul(xkf_rec *r, const xkf_rec *u, const xkf_rec *v);
+OXK_API void __oxkf_mul_ui(xkf_rec *r, const xkf_rec *u, xk_ulong_t a);
+OXK_API void __oxkf_div(xkf_rec *r, const xkf_rec *u, const xkf_rec *v);
+OXK_API void __oxkf_div_ui(xkf_rec *r, const xkf_rec *u, xk_ulong_t a);
+OXK_API void __oxkf_ui_div(xkf_rec *r, xk_ulong_t a, const xkf_rec *v);
+OXK_API void __oxkf_sqrt(xkf_rec *r, const xkf_rec *u);
+OXK_API void __oxkf_sqrt_ui(xkf_rec *r, xk_ulong_t a);
+OXK_API void __oxkf_pow_ui(xkf_rec *r, const xkf_rec *u, xk_ulong_t a);
+OXK_API void __oxkf_mul_2exp(xkf_rec *r, const xkf_rec *u, xk_bitcount_t e);
+OXK_API void __oxkf_div_2exp(xkf_rec *r, const xkf_rec *u, xk_bitcount_t e);
+OXK_API void __oxkf_neg(xkf_rec *r, const xkf_rec *u);
+OXK_API void __oxkf_abs(xkf_rec *r, const xkf_rec *u);
+/* r = |x - y| / x, with x's sign; 1 when x is 0 and y is not, 0 when both are. */
+OXK_API void __oxkf_reldiff(xkf_rec *r, const xkf_rec *x, const xkf_rec *y);
+
+/* Comparisons return -1, 0 or 1 for the sign of u - operand, exactly. eq is
+ * non-zero when the mantissas agree in their first bits bits (counted from
+ * the top of the top limb's significant bits), and needs equal signs and
+ * exponents. */
+OXK_API int __oxkf_cmp(const xkf_rec *u, const xkf_rec *v);
+OXK_API int __oxkf_cmp_ui(const xkf_rec *u, xk_ulong_t a);
+OXK_API int __oxkf_cmp_si(const xkf_rec *u, xk_slong_t a);
+OXK_API int __oxkf_eq(const xkf_rec *u, const xkf_rec *v, xk_bitcount_t bits);
+
+/* Integer parts of u's top p_r + 1 limbs. ceil_or_floor rounds up for
+ * dir = 1, down for dir = -1 and toward zero for dir = 0. */
+OXK_API void __oxkf_ceil(xkf_rec *r, const xkf_rec *u);
+OXK_API void __oxkf_floor(xkf_rec *r, const xkf_rec *u);
+OXK_API void __oxkf_trunc(xkf_rec *r, const xkf_rec *u);
+OXK_API void __oxkf_ceil_or_floor(xkf_rec *r, const xkf_rec *u, int dir);
+OXK_API int __oxkf_integer_p(const xkf_rec *u);
+/* Non-zero when u truncated toward zero lies in the type's range; negative
+ * values never fit the unsigned types. */
+OXK_API int __oxkf_fits_sint_p(const xkf_rec *u);
+OXK_API int __oxkf_fits_slong_p(const xkf_rec *u);
+OXK_API int __oxkf_fits_sshort_p(const xkf_rec *u);
+OXK_API int __oxkf_fits_uint_p(const xkf_rec *u);
+OXK_API int __oxkf_fits_ulong_p(const xkf_rec *u);
+OXK_API int __oxkf_fits_ushort_p(const xkf_rec *u);
+/* The units limb of u (get_si: its low 31 bits with u's sign); 0 below 1. */
+OXK_API xk_slong_t __oxkf_get_si(const xkf_rec *u);
+OXK_API xk_ulong_t __oxkf_get_ui(const xkf_rec *u);
+
+/* z = f truncated toward zero; q = f exactly. */
+OXK_API void __oxkz_set_f(xkz_rec *z, const xkf_rec *f);
+OXK_API void __oxkq_set_f(xkq_rec *q, const xkf_rec *f);
+
+/* ---- Float conversion ---- */
+
+/* Text: the value is 0.DIGITS x base^exp. get_str writes the digits of |f|
+ * (a "-" first for a negative f) without leading or trailing zeros, rounded
+ * half up once at n_digits digits (0: as many as the precision gives; larger
+ * counts are cut to that); a caller's buffer holds n_digits + 2 characters,
+ * a returned string is strlen + 1 bytes from the allocation hook. Bases 0
+ * (10), 2..36 lower case, 37..62, -2..-36 upper case; others give null. An
+ * exponent beyond 32 bits saturates. */
+OXK_API char *__oxkf_get_str(char *buf, xk_exponent_t *exp, int base, size_t n_digits, const xkf_rec *f);
+
+/* Text in: [-]DIGITS[.DIGITS][marker[+|-]DIGITS], the point being the
+ * locale's, white space allowed inside the mantissa; the marker is "@", or
+ * also "e"/"E" when |base| <= 10; a negative base reads a decimal exponent,
+ * which must fit 32 bits. Bases 0 (10) and 2..62 in magnitude. Returns 0, or
+ * -1 for a malformed text, leaving f unchanged (init_set_str: zero). The
+ * value is truncated to f's p + 1 limbs. */
+OXK_API int __oxkf_set_str(xkf_rec *f, const char *str, int base);
+OXK_API int __oxkf_init_set_str(xkf_rec *f, const char *str, int base);
+
+/* Streams (null: the standard output / input). out_str writes
+ * [-]0<point>DIGITS<marker>EXP, the marker "@" when |base| > 10, else "e",
+ * and returns the characters written (0 on a stream error or an unsupported
+ * base). inp_str reads white space and then a token up to the next white
+ * space, and returns the characters consumed, or 0 when the token is not a
+ * number (f unchanged). dump prints "0.DIGITSeEXP" in base 10. */
+OXK_API size_t __oxkf_out_str(FILE *stream, int base, size_t n_digits, const xkf_rec *f);
+OXK_API size_t __oxkf_inp_str(xkf_rec *f, FILE *stream, int base);
+OXK_API void __oxkf_dump(const xkf_rec *f);
+
+/* Doubles, integers and rationals. set_d is exact; NaN and infinities raise
+ * the invalid-operation error (cmp_d: NaN only; +inf compares above every
+ * f). get_d truncates toward zero, overflowing to +-inf and underflowing to
+ * +-0. get_d_2exp returns |f|'s mantissa m, 0.5 <= m < 1, truncated (its
+ * sign is never negative), and sets *exp with |f| = m * 2^exp, saturated at
+ * the ends of the 32-bit range. set_z and set_q truncate toward zero to p + 1
+ * limbs. cmp_d returns a value of the sign of f - d. */
+OXK_API void __oxkf_set_d(xkf_rec *f, double d);
+OXK_API void __oxkf_init_set_d(xkf_rec *f, double d);
+OXK_API double __oxkf_get_d(const xkf_rec *f);
+OXK_API double __oxkf_get_d_2exp(xk_slong_t *exp, const xkf_rec *f);
+OXK_API int __oxkf_cmp_d(const xkf_rec *f, double d);
+OXK_API void __oxkf_set_z(xkf_rec *f, const xkz_rec *z);
+OXK_API void __oxkf_set_q(xkf_rec *f, const xkq_rec *q);
+
 #ifdef __cplusplus
 }
 #endif

@@ -18,13 +18,11 @@ inline bool starts_number(unsigned digit, int base) {
   return base == 0 ? digit <= 9 : static_cast<int>(digit) < base;
 }
 
-// Translates the n characters at s (none of them NUL, the first neither "0"
-// nor white space) into digit values at out, dropping white space; returns
-// their number, or 0 if a character is neither a digit of the base nor white
-// space.
-// The first pass assumes digits only and tests the base once at the end, so
-// that it costs a table look-up a character; a text with white space or a bad
-// character takes the second, careful pass.
+}  // namespace
+
+// The first pass of text_digits assumes digits only and tests the base once
+// at the end, so that it costs a table look-up a character; a text with
+// white space or a bad character takes the second, careful pass.
 size_t text_digits(unsigned char *__restrict out, const unsigned char *__restrict s, size_t n,
                    const unsigned char *__restrict digit_value, int base) {
   const auto top = static_cast<unsigned char>(base - 1);
@@ -56,13 +54,12 @@ size_t text_digits(unsigned char *__restrict out, const unsigned char *__restric
     if (d <= top) {
       out[len++] = d;
     } else if (!is_text_space(s[i])) {
-      return 0;
+      return NOT_DIGITS;
     }
   }
   return len;
 }
 
-}  // namespace
 }  // namespace oxk
 
 extern "C" {
@@ -106,7 +103,7 @@ int __oxkz_set_str(xkz_rec *z, const char *str, int base) {
   const size_t rest = std::strlen(reinterpret_cast<const char *>(s));
   auto *digits = static_cast<unsigned char *>(OXK_TMP_ALLOC(marker, rest));
   const size_t len = text_digits(digits, s, rest, digit_value, base);
-  if (len == 0) return -1;
+  if (len == NOT_DIGITS) return -1;
 
   xk_limb_t *rp = grow(z, limbs_for_digits(len, base));
   const xk_size_t n = __oxkn_set_str(rp, digits, len, base);

@@ -8,44 +8,6 @@
 #include "core/scratch.hpp"
 #include "integer/text.hpp"
 
-namespace oxk {
-namespace {
-
-// The digit buffer of a stream reader: digit values from the allocation hook,
-// grown by half its size when full, released with its exact size.
-class DigitBuffer {
- public:
-  DigitBuffer() : bytes_(static_cast<unsigned char *>((*__oxk_allocate_func)(INITIAL_BYTES))) {}
-  ~DigitBuffer() { (*__oxk_free_func)(bytes_, size_); }
-  DigitBuffer(const DigitBuffer &) = delete;
-  DigitBuffer &operator=(const DigitBuffer &) = delete;
-
-  void push(unsigned char d) {
-    if (len_ == size_) grow();
-    bytes_[len_++] = d;
-  }
-  const unsigned char *data() const { return bytes_; }
-  size_t size() const { return len_; }
-
- private:
-  static constexpr size_t INITIAL_BYTES = 100;
-  void grow() {
-    // Long before the size could wrap, the digits are more than any record
-    // can hold.
-    const size_t half = size_ / 2;
-    if (size_ > SIZE_MAX - half) record_overflow();
-    bytes_ = static_cast<unsigned char *>((*__oxk_reallocate_func)(bytes_, size_, size_ + half));
-    size_ += half;
-  }
-
-  unsigned char *bytes_;
-  size_t size_ = INITIAL_BYTES;
-  size_t len_ = 0;
-};
-
-}  // namespace
-}  // namespace oxk
-
 extern "C" {
 
 size_t __oxkz_out_str(FILE *stream, int base, const xkz_rec *z) {
