@@ -306,6 +306,16 @@ TEST(Floats, PrecisionSetsTheDigitCount) {
   }
 }
 
+// Comparing a float exactly with an integer holds the integer as a float,
+// which for the largest integers would pass the record limit: refused with
+// an error where the library would end the process.
+TEST(FloatsSlow, ComparisonWithTheLargestIntegersIsRefused) {
+  Outcome o = run({"x = 1 << (2**32 - 100); 1.5 < x", "x = 1 << (2**32 - 130); 1.5 < x"});
+  EXPECT_EQ(o.err, "oxkcalc: argument 1, column 29: result too large\n");
+  EXPECT_EQ(o.out, "1\n");
+  EXPECT_EQ(o.status, 1);
+}
+
 // At 10000 bits sqrt(2) prints 3010 digits, which must be those of the
 // integer root isqrt(2 * 10^6020) (3011 digits, truncated) rounded half up
 // at 3010: the float root and the integer root are separate code.

@@ -299,9 +299,16 @@ bool is_float(const Value& v) { return std::holds_alternative<Float>(v); }
 
 constexpr const char* float_error = "this needs an integer, not a float (int(x) truncates one)";
 
-// The integer z as a float exactly: its limbs and one more of precision.
-Float exact_float(const xkz_rec* z) {
-  Float f(32 * static_cast<xk_bitcount_t>(__oxkz_size(z) + 1));
+// A float that holds limbs limbs exactly: its precision p is limbs + 2
+// and its block p + 1 limbs, which must fit a record.
+Float float_of_limbs(std::uint64_t limbs, int column) {
+  check_limbs(limbs + 3, column);
+  return Float(32 * static_cast<xk_bitcount_t>(limbs + 1));
+}
+
+// The integer z as a float exactly.
+Float exact_float(const xkz_rec* z, int column) {
+  Float f = float_of_limbs(__oxkz_size(z), column);
   __oxkf_set_z(f.get(), z);
   return f;
 }
@@ -315,11 +322,11 @@ int compare_float(const Float& f, const Value& x, int column) {
   const Float* left = &f;
   Float product(32);
   if (__oxkz_cmp_ui(q.den(), 1) != 0) {
-    product = Float(32 * static_cast<xk_bitcount_t>(f.limbs() + __oxkz_size(q.den()) + 1));
-    __oxkf_mul(product.get(), f.get(), exact_float(q.den()).get());
+    product = float_of_limbs(f.limbs() + __oxkz_size(q.den()), column);
+    __oxkf_mul(product.get(), f.get(), exact_float(q.den(), column).get());
     left = &product;
   }
-  int c = __oxkf_cmp(left->get(), exact_float(q.num()).get());
+  int c = __oxkf_cmp(left->get(), exact_float(q.num(), column).get());
   return (c > 0) - (c < 0);
 }
 
