@@ -392,9 +392,13 @@ const std::vector<ErrorRow> error_rows = {
     {{"root(8, 2**32)"}, "oxkcalc: column 1: root(a, k) needs 1 <= k < 2**32\n", 1},
     {{"root(8)"}, "oxkcalc: column 1: root() takes 2 arguments, given 1\n", 1},
     {{"sqrt(rat(1, 2))"},
-     "oxkcalc: column 1: sqrt(x) is irrational; isqrt(x) gives its integer part\n", 1},
+     "oxkcalc: column 1: sqrt(x) is irrational; isqrt(x) gives its integer part, sqrt(float(x)) a "
+     "float\n",
+     1},
     {{"--mode=rat", "sqrt(2)"},
-     "oxkcalc: column 1: sqrt(x) is irrational; isqrt(x) gives its integer part\n", 1},
+     "oxkcalc: column 1: sqrt(x) is irrational; isqrt(x) gives its integer part, sqrt(float(x)) a "
+     "float\n",
+     1},
     {{"--mode=rat", "1 + root(2, 3)"},
      "oxkcalc: column 5: root(a, k) is irrational; in --mode=int the root of an integer is "
      "truncated\n",
@@ -417,7 +421,8 @@ const std::vector<ErrorRow> error_rows = {
      "--base=N for the output)\n",
      1},
     // Powers and factorials refused before the library sees them.
-    {{"2 ** -1"}, "oxkcalc: column 3: negative exponent (--mode=rat gives a fraction)\n", 1},
+    {{"2 ** -1"},
+     "oxkcalc: column 3: negative exponent (--mode=rat gives a fraction, --mode=float a float)\n", 1},
     // Fractions where integers are wanted.
     {{"--mode=rat", "1/0"}, "oxkcalc: column 2: division by zero\n", 1},
     {{"--mode=rat", "0**-1"}, "oxkcalc: column 2: division by zero\n", 1},
@@ -1018,7 +1023,8 @@ TEST(Fuzz, DISABLED_RandomLinesNeverCrash) {
                                  "abs", "gcd", "(", ")", ",", "+", "-", "*", "/", "%", "<<", ">>",
                                  "&", "|", "^", "~", "<", "<=", ">", ">=", "==", "!=", "=", " ",
                                  "\t", "$", "\x01", "\xff", "99999999999999999999", "-1", "**", "!", ";",
-                                 "#", "min", "pow", "bits", "1.5", ".", "2e-3", "e", "float", "sqrt", "1e600000000"};
+                                 "#", "min", "pow", "bits", "1.5", ".", "2e-3", "e", "float", "sqrt",
+                                 "1e600000000"};
   std::mt19937 gen(20261222);
   for (int round = 0; round < 20; ++round) {
     std::string input;

@@ -229,7 +229,8 @@ Value fn_sqrt(const Call& c) {
     __oxkf_sqrt(r.get(), r.get());
     return r;
   }
-  return root_of(c, 2, "sqrt(x) is irrational; isqrt(x) gives its integer part");
+  return root_of(c, 2,
+                 "sqrt(x) is irrational; isqrt(x) gives its integer part, sqrt(float(x)) a float");
 }
 
 // root(a, k) for a word k >= 1.

@@ -97,7 +97,8 @@ double log2_abs(const Integer& z) {
 // a ** b. The bases 0, 1 and -1 take any exponent; for the others the
 // result has about b log2 |a| bits, refused when it cannot be held.
 Integer power(const Integer& a, const Integer& b, int column) {
-  if (b.sign() < 0) throw CalcError(column, "negative exponent (--mode=rat gives a fraction)");
+  if (b.sign() < 0)
+    throw CalcError(column, "negative exponent (--mode=rat gives a fraction, --mode=float a float)");
   Integer r;
   if (__oxkz_cmpabs_ui(a.get(), 1) <= 0) {
     bool odd = __oxkz_tstbit(b.get(), 0) != 0;
