@@ -220,6 +220,120 @@ TEST_P(Expressions, PrintTheValueAndSucceed) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Expressions, ::testing::ValuesIn(expression_rows));
 
+// ---- Floats -----------------------------------------------------------------
+
+// The digits below are those of the exact values, rounded half up at the
+// count shown (38 significant digits for the default 128 bits, 19 for 64,
+// 77 for 256), checked with Python's decimal module at 400 digits, and none
+// lies within the few units of 2^-128 that truncating operations lose from a
+// rounding boundary.
+const std::vector<Row> float_rows = {
+    // '/' on integers, their negative powers and sqrt give floats; exact
+    // operations on integers stay exact.
+    {{"--mode=float", "1/3", "2/3", "1/7", "10/3", "355/113", "7/2", "6/3", "2**-1", "7 % 3", "2**70"},
+     "0.33333333333333333333333333333333333333\n0.66666666666666666666666666666666666667\n"
+     "0.14285714285714285714285714285714285714\n3.3333333333333333333333333333333333333\n"
+     "3.1415929203539823008849557522123893805\n3.5\n2.0\n0.5\n1\n1180591620717411303424\n"},
+    {{"--mode=float", "sqrt(2)", "sqrt(3)", "sqrt(0.5)", "sqrt(16)", "sqrt(rat(9, 4))", "sqrt(0)"},
+     "1.4142135623730950488016887242096980786\n1.7320508075688772935274463415058723669\n"
+     "0.70710678118654752440084436210484903928\n4.0\n1.5\n0.0\n"},
+    // Literals with a point or an exponent; the positional form from 10^-6
+    // to below 10^21, the exponent form beyond.
+    {{"--mode=float", "1.5", "0.1", ".5", "1.", "1.e2", ".25e1", "1.5e3", "6.02E+23", "1e-7", "1e-6",
+      "1e20", "1e21", "123456789012345678901.5", "0.0", "-0.0", "0.0 - 2.5"},
+     "1.5\n0.1\n0.5\n1.0\n100.0\n2.5\n1500.0\n6.02e23\n1e-7\n0.000001\n"
+     "100000000000000000000.0\n1e21\n123456789012345678901.5\n0.0\n0.0\n-2.5\n"},
+    {{"--mode=float", "2.0**100", "2.0**-100", "float(2**1000)", "10.0**-5", "1e-6 / 10", "1e20 + 1"},
+     "1.267650600228229401496703205376e30\n7.8886090522101180541172856528278622967e-31\n"
+     "1.0715086071862673209484250490600018106e301\n0.00001\n1e-7\n100000000000000000001.0\n"},
+    // Powers take integer exponents, or floats of integral value.
+    {{"--mode=float", "1.5**10", "(-1.5)**3", "2.0**-3", "2**3.0", "(-2.0)**2.0", "pow(1.5, 2)", "0.0**0",
+      "1.0**(1 << 40)", "(-1.0)**((1 << 40) + 1)", "-1.5**2"},
+     "57.6650390625\n-3.375\n0.125\n8.0\n4.0\n2.25\n1.0\n1.0\n-1.0\n-2.25\n"},
+    // The far ends of the exponent range read and print exactly.
+    {{"1e600000000", "-1.5e-600000000"}, "1e600000000\n-1.5e-600000000\n"},
+    // Comparisons of floats with integers and fractions are exact: 1/3.0 is
+    // below 1/3, 2.0**200 is 2**200.
+    {{"2**200 + 1 > 2.0**200", "2**200 == 2.0**200", "rat(1, 3) > 1/3.0", "1.5 == rat(3, 2)", "1.5 < 2",
+      "-0.5 < rat(-1, 3)", "min(1.5, 1, 2)", "max(2.5, rat(5, 2), 2)", "abs(-2.5)"},
+     "1\n1\n1\n1\n1\n1\n1\n2.5\n2.5\n"},
+    // Variables and the previous result keep floats.
+    {{"--mode=float", "x = 1.5; x * x", "_ + 1", "-_"}, "2.25\n3.25\n-3.25\n"},
+    // Conversions in every mode: a literal with a point is a float, float(x)
+    // makes one, int(x) truncates toward zero and rat(x) is a float's exact
+    // binary value (0.1 read at 128 bits is floor(2^192 / 10) / 2^192).
+    {{"1.5 + 1", "7/2", "float(7)/2", "float(1)", "float(rat(1, 3))", "int(-2.5)", "int(2.0**100 + 0.5)",
+      "rat(0.75)", "rat(1.5, 0.5)", "rat(1, 3) + 0.5"},
+     "2.5\n3\n3.5\n1.0\n0.33333333333333333333333333333333333333\n-2\n"
+     "1267650600228229401496703205376\n3/4\n3\n0.83333333333333333333333333333333333333\n"},
+    {{"rat(0.1)"},
+     "627710173538668076383578942320766641610235544446403451289/"
+     "6277101735386680763835789423207666416102355444464034512896\n"},
+    {{"--mode=rat", "1/3 + 0.5", "int(7/2 + 0.75)", "2**-2 * 1.0"},
+     "0.83333333333333333333333333333333333333\n4\n0.25\n"},
+    // The precision sets the digits: floor(BITS log10 2) of them.
+    {{"--mode=float", "--prec=64", "1/3", "sqrt(2)"}, "0.3333333333333333333\n1.414213562373095049\n"},
+    {{"--mode=float", "--prec", "256", "sqrt(2)"},
+     "1.4142135623730950488016887242096980785696718753769480731766797379907324784621\n"},
+    {{"--mode=float", "--prec=10", "2/3"}, "0.667\n"},
+    {{"--mode=float", "--prec=1", "2/3"}, "0.7\n"},
+    {{"float(1)/3", "--prec=64"}, "0.3333333333333333333\n"},
+    // --digits=N rounds half up once, carrying through every digit.
+    {{"--mode=float", "--digits=5", "2/3", "1/7 * 1e30", "99999.5", "-99999.4"},
+     "0.66667\n1.4286e29\n100000.0\n-99999.0\n"},
+    {{"--mode=float", "--prec=256", "--digits=60", "sqrt(2)"},
+     "1.41421356237309504880168872420969807856967187537694807317668\n"},
+    // Past the precision's digits (40 at 128 bits) the count is cut.
+    {{"--mode=float", "--digits=100", "0.1", "1/3"}, "0.1\n0.3333333333333333333333333333333333333333\n"},
+    {{"--digits", "--mode=float", "1/3", "1.5", "0.0"}, "38\n2\n1\n"},
+    // Other bases: digits of the base and an exponent, a power of the base
+    // in decimal, after an @.
+    {{"--hex", "--mode=float", "255.5", "1/3", "2.0**-100", "2.0**200"},
+     "ff.8\n0.55555555555555555555555555555555\n1@-25\n1@50\n"},
+    {{"--binary", "1.5", "-0.25"}, "1.1\n-0.01\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Floats, Expressions, ::testing::ValuesIn(float_rows));
+
+TEST(Floats, PrecisionSetsTheDigitCount) {
+  for (int bits : {1, 53, 64, 100, 128, 1000, 4000}) {
+    SCOPED_TRACE("--prec=" + std::to_string(bits));
+    auto digits = static_cast<std::size_t>(std::max(1.0, std::floor(bits * std::log10(2.0))));
+    Outcome o = run({"--mode=float", "--prec=" + std::to_string(bits), "1/3", "--digits"});
+    EXPECT_EQ(o.out, std::to_string(digits) + "\n");
+    EXPECT_EQ(run({"--mode=float", "--prec=" + std::to_string(bits), "1/3"}).out,
+              "0." + std::string(digits, '3') + "\n");
+  }
+}
+
+// Comparing a float exactly with an integer holds the integer as a float,
+// which for the largest integers would pass the record limit: refused with
+// an error where the library would end the process.
+TEST(FloatsSlow, ComparisonWithTheLargestIntegersIsRefused) {
+  Outcome o = run({"x = 1 << (2**32 - 100); 1.5 < x", "x = 1 << (2**32 - 130); 1.5 < x"});
+  EXPECT_EQ(o.err, "oxkcalc: argument 1, column 29: result too large\n");
+  EXPECT_EQ(o.out, "1\n");
+  EXPECT_EQ(o.status, 1);
+}
+
+// At 10000 bits sqrt(2) prints 3010 digits, which must be those of the
+// integer root isqrt(2 * 10^6020) (3011 digits, truncated) rounded half up
+// at 3010: the float root and the integer root are separate code.
+TEST(Floats, SquareRootAgreesWithTheIntegerRootAtHighPrecision) {
+  Outcome f = run({"--mode=float", "--prec=10000", "sqrt(2)"});
+  Outcome z = run({"isqrt(2 * 10**6020)"});
+  ASSERT_EQ(f.status | z.status, 0) << f.err << z.err;
+  ASSERT_EQ(z.out.size(), 3012u);
+  std::string want = z.out.substr(0, 3010);
+  if (z.out[3010] >= '5') {
+    std::size_t i = want.size();
+    while (want[--i] == '9') want[i] = '0';
+    ++want[i];
+  }
+  while (want.back() == '0') want.pop_back();
+  EXPECT_EQ(f.out, want.substr(0, 1) + "." + want.substr(1) + "\n");
+}
+
 // ---- Errors ---------------------------------------------------------------
 
 struct ErrorRow {
@@ -278,9 +392,13 @@ const std::vector<ErrorRow> error_rows = {
     {{"root(8, 2**32)"}, "oxkcalc: column 1: root(a, k) needs 1 <= k < 2**32\n", 1},
     {{"root(8)"}, "oxkcalc: column 1: root() takes 2 arguments, given 1\n", 1},
     {{"sqrt(rat(1, 2))"},
-     "oxkcalc: column 1: sqrt(x) is irrational; isqrt(x) gives its integer part\n", 1},
+     "oxkcalc: column 1: sqrt(x) is irrational; isqrt(x) gives its integer part, sqrt(float(x)) a "
+     "float\n",
+     1},
     {{"--mode=rat", "sqrt(2)"},
-     "oxkcalc: column 1: sqrt(x) is irrational; isqrt(x) gives its integer part\n", 1},
+     "oxkcalc: column 1: sqrt(x) is irrational; isqrt(x) gives its integer part, sqrt(float(x)) a "
+     "float\n",
+     1},
     {{"--mode=rat", "1 + root(2, 3)"},
      "oxkcalc: column 5: root(a, k) is irrational; in --mode=int the root of an integer is "
      "truncated\n",
@@ -303,7 +421,8 @@ const std::vector<ErrorRow> error_rows = {
      "--base=N for the output)\n",
      1},
     // Powers and factorials refused before the library sees them.
-    {{"2 ** -1"}, "oxkcalc: column 3: negative exponent (--mode=rat gives a fraction)\n", 1},
+    {{"2 ** -1"},
+     "oxkcalc: column 3: negative exponent (--mode=rat gives a fraction, --mode=float a float)\n", 1},
     // Fractions where integers are wanted.
     {{"--mode=rat", "1/0"}, "oxkcalc: column 2: division by zero\n", 1},
     {{"--mode=rat", "0**-1"}, "oxkcalc: column 2: division by zero\n", 1},
@@ -362,7 +481,7 @@ const std::vector<ErrorRow> error_rows = {
     {{"--base"}, "oxkcalc: --base needs a value\n", 2},
     {{"--summary=0", "5"}, "oxkcalc: --summary takes a digit count from 1, not '0'\n", 2},
     {{"--frobnicate"}, "oxkcalc: unknown option '--frobnicate'\n", 2},
-    {{"--mode=float", "1"}, "oxkcalc: --mode takes int or rat, not 'float'\n", 2},
+    {{"--mode=real", "1"}, "oxkcalc: --mode takes int, rat or float, not 'real'\n", 2},
     {{"--mode"}, "oxkcalc: --mode needs a value\n", 2},
     {{"--seed=abc", "1"}, "oxkcalc: --seed takes an integer, not 'abc'\n", 2},
     {{"--seed=", "1"}, "oxkcalc: --seed takes an integer, not ''\n", 2},
@@ -390,6 +509,69 @@ TEST_P(Errors, PrintOneLineAndExitWithTheirStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Errors, ::testing::ValuesIn(error_rows));
+
+const std::string float_error = "this needs an integer, not a float (int(x) truncates one)\n";
+
+const std::vector<ErrorRow> float_error_rows = {
+    // What floats refuse: the operators and functions of integers.
+    {{"1.5 % 2"}, "oxkcalc: column 5: " + float_error, 1},
+    {{"--mode=float", "2 % (1/2)"}, "oxkcalc: column 3: " + float_error, 1},
+    {{"1.5 << 1"}, "oxkcalc: column 5: " + float_error, 1},
+    {{"1 >> 0.5"}, "oxkcalc: column 3: " + float_error, 1},
+    {{"1.5 & 1"}, "oxkcalc: column 5: " + float_error, 1},
+    {{"1 | 1.5"}, "oxkcalc: column 3: " + float_error, 1},
+    {{"1.5 ^ 2"}, "oxkcalc: column 5: " + float_error, 1},
+    {{"~1.5"}, "oxkcalc: column 1: " + float_error, 1},
+    {{"2.5!"}, "oxkcalc: column 4: " + float_error, 1},
+    {{"gcd(1.5, 2)"}, "oxkcalc: column 1: " + float_error, 1},
+    {{"isqrt(2.5)"}, "oxkcalc: column 1: " + float_error, 1},
+    {{"bits(1.5)"}, "oxkcalc: column 1: " + float_error, 1},
+    {{"pow(2.0, 3, 5)"}, "oxkcalc: column 1: " + float_error, 1},
+    {{"root(2.0, 3)"},
+     "oxkcalc: column 1: this needs an integer or a fraction, not a float (rat(x) gives its exact "
+     "value)\n",
+     1},
+    {{"1.5 & gcdext(1, 2)"}, "oxkcalc: column 5: a list of values is no operand\n", 1},
+    {{"float(gcdext(1, 2))"}, "oxkcalc: column 1: a list of values is no operand\n", 1},
+    // Zero divisors, negative roots and powers.
+    {{"1.0 / 0"}, "oxkcalc: column 5: division by zero\n", 1},
+    {{"--mode=float", "1 / (2 - 2)"}, "oxkcalc: column 3: division by zero\n", 1},
+    {{"0.0 ** -1"}, "oxkcalc: column 5: division by zero\n", 1},
+    {{"sqrt(-2.0)"}, "oxkcalc: column 1: square root of a negative number\n", 1},
+    {{"--mode=float", "sqrt(rat(-1, 4))"}, "oxkcalc: column 1: square root of a negative number\n", 1},
+    {{"2.0 ** 0.5"}, "oxkcalc: column 5: a float power needs an integer exponent\n", 1},
+    {{"rat(1, 2) ** 0.5"}, "oxkcalc: column 11: a float power needs an integer exponent\n", 1},
+    {{"2.0 ** (2**32)"},
+     "oxkcalc: column 5: the exponent of a float power must be below 2**32 in magnitude\n", 1},
+    // The exponent range, about 10^(+-646 million).
+    {{"10.0 ** (2**30)"}, "oxkcalc: column 6: float exponent out of range\n", 1},
+    {{"0.1 ** (2**31)"}, "oxkcalc: column 5: float exponent out of range\n", 1},
+    {{"1e700000000"}, "oxkcalc: column 1: float exponent out of range\n", 1},
+    {{"1 + 1e-700000000"}, "oxkcalc: column 5: float exponent out of range\n", 1},
+    {{"1e99999999999999"}, "oxkcalc: column 1: float exponent out of range\n", 1},
+    {{"1e600000000 * 1e600000000"}, "oxkcalc: column 13: float exponent out of range\n", 1},
+    {{"float(2**(2**31))"}, "oxkcalc: column 1: float exponent out of range\n", 1},
+    // Malformed literals.
+    {{"1e"}, "oxkcalc: column 1: malformed number '1e'\n", 1},
+    {{"1.5x"}, "oxkcalc: column 1: malformed number '1.5x'\n", 1},
+    {{"1e5x"}, "oxkcalc: column 1: malformed number '1e5x'\n", 1},
+    {{"1e5.5"}, "oxkcalc: column 1: malformed number '1e5.5'\n", 1},
+    {{"2 + 1.5.3"}, "oxkcalc: column 8: expected an operator or end of input, found '.3'\n", 1},
+    {{"0x1.8"}, "oxkcalc: column 4: expected an operator or end of input, found '.8'\n", 1},
+    {{"1 + ."}, "oxkcalc: column 5: unexpected character '.'\n", 1},
+    // The function's name and arity.
+    {{"float()"}, "oxkcalc: column 1: float() takes 1 argument, given 0\n", 1},
+    {{"flot(1)"}, "oxkcalc: column 1: unknown function 'flot'; did you mean 'float'?\n", 1},
+    // Bad usage.
+    {{"--prec=0", "1"}, "oxkcalc: --prec takes a bit count from 1 to 100000000, not '0'\n", 2},
+    {{"--prec=100000001", "1"}, "oxkcalc: --prec takes a bit count from 1 to 100000000, not '100000001'\n",
+     2},
+    {{"--prec"}, "oxkcalc: --prec needs a value\n", 2},
+    {{"--digits=0", "1"}, "oxkcalc: --digits= takes a digit count from 1 to 100000000, not '0'\n", 2},
+    {{"--digits=", "1"}, "oxkcalc: --digits= takes a digit count from 1 to 100000000, not ''\n", 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Floats, Errors, ::testing::ValuesIn(float_error_rows));
 
 // ---- Hints on valid statements -------------------------------------------
 
@@ -667,6 +849,8 @@ TEST(Modes, HelpAndVersionSucceed) {
   EXPECT_NE(h.out.find("truncate toward zero"), std::string::npos);
   EXPECT_NE(h.out.find("--base N"), std::string::npos);
   EXPECT_NE(h.out.find("exclusive or, as in C: 2^100 is 102, the power is 2**100"), std::string::npos);
+  EXPECT_NE(h.out.find("--prec BITS"), std::string::npos);
+  EXPECT_NE(h.out.find("needs an integer, not a float (int(x) truncates one)"), std::string::npos);
   // The help command shows the language part of --help.
   Outcome c = run({}, "help\n");
   EXPECT_EQ(c.status, 0);
@@ -842,7 +1026,8 @@ TEST(Fuzz, DISABLED_RandomLinesNeverCrash) {
                                  "abs", "gcd", "(", ")", ",", "+", "-", "*", "/", "%", "<<", ">>",
                                  "&", "|", "^", "~", "<", "<=", ">", ">=", "==", "!=", "=", " ",
                                  "\t", "$", "\x01", "\xff", "99999999999999999999", "-1", "**", "!", ";",
-                                 "#", "min", "pow", "bits"};
+                                 "#", "min", "pow", "bits", "1.5", ".", "2e-3", "e", "float", "sqrt",
+                                 "1e600000000"};
   std::mt19937 gen(20261222);
   for (int round = 0; round < 20; ++round) {
     std::string input;

@@ -21,7 +21,7 @@ Value Evaluator::eval(const Node& n) {
   interrupt::check();
   switch (n.kind) {
     case Node::Kind::Number:
-      return literal(n.text, n.column);
+      return literal(n.text, n.column, mode_.float_bits);
     case Node::Kind::Variable: {
       auto it = vars_.find(n.text);
       if (it == vars_.end()) {
@@ -37,7 +37,7 @@ Value Evaluator::eval(const Node& n) {
     case Node::Kind::Chain: {
       Value acc = eval(*n.kids[0]);
       for (std::size_t i = 0; i < n.ops.size(); ++i)
-        acc = binary_value(n.ops[i], acc, eval(*n.kids[i + 1]), n.op_columns[i], exact_division_);
+        acc = binary_value(n.ops[i], acc, eval(*n.kids[i + 1]), n.op_columns[i], mode_);
       return acc;
     }
     case Node::Kind::Assign: {
@@ -71,7 +71,7 @@ Value Evaluator::call(const Node& n) {
   std::vector<Value> args;
   args.reserve(n.kids.size());
   for (const auto& k : n.kids) args.push_back(eval(*k));
-  return b->fn(Call{args, n.column, random_, exact_division_});
+  return b->fn(Call{args, n.column, random_, mode_});
 }
 
 std::optional<Hint> xor_hint(const Node& n) {
@@ -81,9 +81,11 @@ std::optional<Hint> xor_hint(const Node& n) {
     // is a**0 = 1 only for a = 1; a xor 1 != a; 0 xor b = b != 0; 1 xor b != 1
     // for b >= 2; and for a, b >= 2, a xor b = a + b - 2(a & b) <= a + b <= ab
     // <= a**b with equality all along only at a = b = 2, where a & b = 2.
-    bool one_zero = __oxkz_cmp_ui(literal(n.kids[0]->text, 0).get(), 1) == 0 &&
-                    literal(n.kids[1]->text, 0).sign() == 0;
-    if (!one_zero)
+    Value a = literal(n.kids[0]->text, 0, 0), b = literal(n.kids[1]->text, 0, 0);
+    const auto* x = std::get_if<Integer>(&a);
+    const auto* y = std::get_if<Integer>(&b);
+    bool one_zero = x && y && __oxkz_cmp_ui(x->get(), 1) == 0 && y->sign() == 0;
+    if (x && y && !one_zero)
       return Hint{n.op_columns[0], "'^' is exclusive or; write " + n.kids[0]->text + "**" +
                                        n.kids[1]->text + " for the power"};
   }

@@ -1,6 +1,6 @@
 // The evaluator: walks a syntax tree, keeps the variables and the previous
 // result (the variable _), and performs every operation through the
-// library's integer and rational functions.
+// library's integer, rational and float functions.
 #pragma once
 
 #include "functions.hpp"
@@ -17,10 +17,9 @@ namespace oxkcalc {
 
 class Evaluator {
  public:
-  // seed: for random(n), as RandomState takes it; exact_division: '/' on
-  // integers gives fractions (--mode=rat).
-  Evaluator(const std::string& seed, bool exact_division)
-      : random_(seed), exact_division_(exact_division) {}
+  // seed: for random(n), as RandomState takes it; mode: what '/' gives on
+  // integers (--mode) and the precision of floats (--prec).
+  Evaluator(const std::string& seed, const Mode& mode) : random_(seed), mode_(mode) {}
 
   struct Result {
     Value value;
@@ -38,7 +37,7 @@ class Evaluator {
 
   std::map<std::string, Value, std::less<>> vars_;
   RandomState random_;
-  bool exact_division_;
+  Mode mode_;
 };
 
 // A note on a statement that is valid but likely not what was meant.

@@ -12,6 +12,11 @@ namespace oxkcalc {
 namespace {
 
 Value fn_abs(const Call& c) {
+  if (const auto* f = std::get_if<Float>(&c.args[0])) {
+    Float r(*f);
+    __oxkf_abs(r.get(), r.get());
+    return r;
+  }
   if (const auto* q = std::get_if<Rational>(&c.args[0])) {
     Rational r;
     __oxkq_abs(r.get(), q->get());
@@ -22,20 +27,30 @@ Value fn_abs(const Call& c) {
   return r;
 }
 
-// rat(x, y) = x / y exactly, in any mode; rat(x) = x.
+// rat(x, y) = x / y exactly, in any mode; rat(x) = x, a float's exact value.
 Value fn_rat(const Call& c) {
-  if (c.args.size() == 1) return simplest(to_rational(c.args[0], c.column));
-  return binary_value(Tok::Slash, c.args[0], c.args[1], c.column, true);
+  Value x = simplest(to_rational(c.args[0], c.column));
+  if (c.args.size() == 1) return x;
+  Mode exact;
+  exact.division = Mode::Division::Exact;
+  return binary_value(Tok::Slash, x, simplest(to_rational(c.args[1], c.column)), c.column, exact);
 }
 
 // x truncated toward zero.
 Value fn_int(const Call& c) {
+  Integer r;
+  if (const auto* f = std::get_if<Float>(&c.args[0])) {
+    __oxkz_set_f(r.get(), f->get());
+    return r;
+  }
   const auto* q = std::get_if<Rational>(&c.args[0]);
   if (!q) return c.integer(0);
-  Integer r;
   __oxkz_tdiv_q(r.get(), q->num(), q->den());
   return r;
 }
+
+// x as a float of the session's precision (--prec), truncated toward zero.
+Value fn_float(const Call& c) { return to_float(c.number(0), c.mode.float_bits, c.column); }
 
 // The bit length of |x|: bits(0) = 0, bits(255) = bits(-255) = 8.
 Value fn_bits(const Call& c) {
@@ -61,9 +76,9 @@ Value fn_extreme(const Call& c) {
 // a**b, or with a modulus a**b mod |m| in [0, |m|); a negative b powers the
 // inverse of a, which must exist (modulo 1 everything is 0).
 Value fn_pow(const Call& c) {
+  if (c.args.size() == 2) return binary_value(Tok::Power, c.args[0], c.args[1], c.column, c.mode);
   const Integer& a = c.integer(0);
   const Integer& b = c.integer(1);
-  if (c.args.size() == 2) return power(a, b, c.column);
   const Integer& m = c.integer(2);
   if (m.sign() == 0) throw CalcError(c.column, "pow(a, b, m) needs m != 0");
   Integer r;
@@ -185,7 +200,7 @@ Value fn_kronecker(const Call& c) {
 // (coprime) both are k-th powers. An even root of a negative number is an
 // error here, before the library would raise one.
 Value root_of(const Call& c, xk_ulong_t k, const char* irrational) {
-  const Value& x = c.number(0);
+  const Value& x = c.exact(0);
   const auto* q = std::get_if<Rational>(&x);
   const bool negative = q ? q->num()->_xk_size < 0 : std::get<Integer>(x).sign() < 0;
   if (negative && k % 2 == 0)
@@ -198,13 +213,24 @@ Value root_of(const Call& c, xk_ulong_t k, const char* irrational) {
     return simplest(std::move(r));
   }
   Integer r;
-  if (!__oxkz_root(r.get(), std::get<Integer>(x).get(), k) && c.exact_division)
+  if (!__oxkz_root(r.get(), std::get<Integer>(x).get(), k) &&
+      c.mode.division != Mode::Division::Truncating)
     throw CalcError(c.column, irrational);
   return r;
 }
 
+// The square root: of a float, or of any number in --mode=float, a float
+// square root (truncated); otherwise as root_of.
 Value fn_sqrt(const Call& c) {
-  return root_of(c, 2, "sqrt(x) is irrational; isqrt(x) gives its integer part");
+  const Value& x = c.number(0);
+  if (std::holds_alternative<Float>(x) || c.mode.division == Mode::Division::Float) {
+    if (compare(x, Integer(), c.column) < 0) throw CalcError(c.column, "square root of a negative number");
+    Float r = to_float(x, c.mode.float_bits, c.column);
+    __oxkf_sqrt(r.get(), r.get());
+    return r;
+  }
+  return root_of(c, 2,
+                 "sqrt(x) is irrational; isqrt(x) gives its integer part, sqrt(float(x)) a float");
 }
 
 // root(a, k) for a word k >= 1.
@@ -257,6 +283,7 @@ constexpr Builtin builtins[] = {
     {"bits", 1, 1, fn_bits},
     {"fac", 1, 1, fn_fac},
     {"fib", 1, 1, fn_fib},
+    {"float", 1, 1, fn_float},
     {"gcd", 1, any_count, fn_gcd_lcm<false>},
     {"gcdext", 2, 2, fn_gcdext},
     {"int", 1, 1, fn_int},
@@ -304,6 +331,13 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
 }  // namespace
 
 const Integer& Call::integer(std::size_t i) const { return as_integer(args[i], column); }
+
+const Value& Call::exact(std::size_t i) const {
+  if (std::holds_alternative<Float>(args[i]))
+    throw CalcError(column, "this needs an integer or a fraction, not a float (rat(x) gives its "
+                            "exact value)");
+  return number(i);
+}
 
 const Value& Call::number(std::size_t i) const {
   // as_integer raises the one error for a list.

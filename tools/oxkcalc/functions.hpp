@@ -27,15 +27,17 @@ class RandomState {
 };
 
 // What a function sees: its argument values, the column of the call for
-// its errors, the session's random state, and whether '/' is exact
-// (--mode=rat), which roots follow.
+// its errors, the session's random state, and its mode, which roots follow
+// as '/' does.
 struct Call {
   const std::vector<Value>& args;
   int column;
   RandomState& random;
-  bool exact_division;
-  // Argument i as an integer, or as an integer or fraction; else an error.
+  const Mode& mode;
+  // Argument i as an integer, as an integer or fraction, or as any number;
+  // else an error.
   const Integer& integer(std::size_t i) const;
+  const Value& exact(std::size_t i) const;
   const Value& number(std::size_t i) const;
 };
 

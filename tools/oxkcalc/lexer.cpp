@@ -28,6 +28,28 @@ constexpr Spelling operators[] = {
     {")", Tok::RParen}, {",", Tok::Comma}, {";", Tok::Semicolon}, {"!", Tok::Bang},
 };
 
+std::size_t alnum_end(std::string_view line, std::size_t j) {
+  while (j < line.size() && is_alnum(line[j])) ++j;
+  return j;
+}
+
+// The end of a number token whose run of letters and digits spans
+// [start, j): unless it starts with a 0x or 0b prefix, a point and the run
+// after it, and a sign after a final e or E with the run after that, belong
+// to it, as in 1.5, .5, 2e-3 and 6.02E+23.
+std::size_t number_end(std::string_view line, std::size_t start, std::size_t j) {
+  std::string_view run = line.substr(start, j - start);
+  if (run.size() >= 2 && run[0] == '0' &&
+      (run[1] == 'x' || run[1] == 'X' || run[1] == 'b' || run[1] == 'B'))
+    return j;
+  if (j < line.size() && line[j] == '.' && line[start] != '.') j = alnum_end(line, j + 1);
+  char last = line[j - 1];
+  if ((last == 'e' || last == 'E') && j + 1 < line.size() && (line[j] == '+' || line[j] == '-') &&
+      is_digit(line[j + 1]))
+    j = alnum_end(line, j + 1);
+  return j;
+}
+
 std::string quoted_char(unsigned char c) {
   char buf[16];
   if (c >= 0x20 && c < 0x7F)
@@ -50,10 +72,12 @@ std::vector<Token> tokenize(std::string_view line) {
       continue;
     }
     if (c == '#') break;
-    if (is_alnum(c)) {
-      std::size_t j = i;
-      while (j < line.size() && is_alnum(line[j])) ++j;
-      out.push_back({is_digit(c) ? Tok::Number : Tok::Ident, line.substr(i, j - i), column});
+    bool point_number = c == '.' && i + 1 < line.size() && is_digit(line[i + 1]);
+    if (is_alnum(c) || point_number) {
+      bool number = is_digit(c) || point_number;
+      std::size_t j = alnum_end(line, i + point_number);
+      if (number) j = number_end(line, i, j);
+      out.push_back({number ? Tok::Number : Tok::Ident, line.substr(i, j - i), column});
       i = j;
       continue;
     }

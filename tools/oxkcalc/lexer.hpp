@@ -1,7 +1,9 @@
 // Splits one line of input into tokens. A number token is the maximal run of
-// letters and digits that starts with a digit; its text is read later by the
-// library's base-0 parser, which takes the 0x, 0b and 0 prefixes. A '#'
-// starts a comment that runs to the end of the line.
+// letters and digits that starts with a digit, with, for decimal numbers, a
+// point and a signed exponent (1.5e-3; also .5); its text is read later, an
+// integer by the library's base-0 parser, which takes the 0x, 0b and 0
+// prefixes, a float by its float reader. A '#' starts a comment that runs to
+// the end of the line.
 #pragma once
 
 #include <string>

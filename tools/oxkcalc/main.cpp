@@ -1,4 +1,4 @@
-// oxkcalc: a calculator over Oxken's integers. Expressions come from the
+// oxkcalc: a calculator over Oxken's integers, fractions and floats. Expressions come from the
 // arguments, or line by line from the standard input (with a prompt and line
 // editing when it is a terminal); results go to the standard output.
 #include "help.hpp"
@@ -13,6 +13,9 @@
 #include <vector>
 
 namespace {
+
+// The largest float precision, in bits, and the most digits a float prints.
+constexpr long max_float_bits = 100000000;
 
 int usage_error(const std::string& message) {
   std::fprintf(stderr, "oxkcalc: %s\n%s", message.c_str(), oxkcalc::usage_text);
@@ -116,11 +119,30 @@ int main(int argc, char** argv) {
     } else if (option_with_value(arg, "--mode")) {
       std::string_view value;
       if (!take_value(arg, i, argc, argv, value)) return usage_error("--mode needs a value");
-      if (value != "int" && value != "rat")
-        return usage_error("--mode takes int or rat, not '" + std::string(value) + "'");
-      settings.exact_division = value == "rat";
+      using Division = oxkcalc::Mode::Division;
+      if (value == "int")
+        settings.mode.division = Division::Truncating;
+      else if (value == "rat")
+        settings.mode.division = Division::Exact;
+      else if (value == "float")
+        settings.mode.division = Division::Float;
+      else
+        return usage_error("--mode takes int, rat or float, not '" + std::string(value) + "'");
+    } else if (option_with_value(arg, "--prec")) {
+      std::string_view value;
+      if (!take_value(arg, i, argc, argv, value)) return usage_error("--prec needs a value");
+      if (!parse_count(value, 1, max_float_bits, v))
+        return usage_error("--prec takes a bit count from 1 to " + std::to_string(max_float_bits) +
+                           ", not '" + std::string(value) + "'");
+      settings.mode.float_bits = static_cast<xk_bitcount_t>(v);
     } else if (arg == "--digits") {
       fmt.count_digits = true;
+    } else if (arg.starts_with("--digits=")) {
+      std::string_view value = arg.substr(9);
+      if (!parse_count(value, 1, max_float_bits, v))
+        return usage_error("--digits= takes a digit count from 1 to " +
+                           std::to_string(max_float_bits) + ", not '" + std::string(value) + "'");
+      fmt.float_digits = static_cast<std::size_t>(v);
     } else if (arg == "--time") {
       settings.time = true;
     } else if (arg.starts_with("--summary=")) {
@@ -134,6 +156,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  fmt.float_bits = settings.mode.float_bits;
   if (exprs.empty()) return oxkcalc::Session(settings, isatty(STDIN_FILENO) != 0).run_stream(stdin);
   oxkcalc::Session session(settings, false);
   bool failed = false;

@@ -39,7 +39,7 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 Session::Session(const Settings& settings, bool interactive)
-    : eval_(settings.seed, settings.exact_division),
+    : eval_(settings.seed, settings.mode),
       settings_(settings),
       interactive_(interactive),
       progress_(isatty(STDERR_FILENO) != 0, interactive) {}

@@ -16,7 +16,7 @@ struct Settings {
   OutputFormat format;
   bool time = false;  // report each statement's evaluation and printing time
   std::string seed;   // for random(n): an integer's text, or empty for a fresh seed
-  bool exact_division = false;  // --mode=rat: '/' on integers gives fractions
+  Mode mode;          // --mode and --prec
 };
 
 class Session {

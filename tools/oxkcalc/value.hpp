@@ -1,9 +1,10 @@
 // The values the calculator computes with. An integer is an owning handle
-// on a library record, and so is a rational. A value is one of the kinds the
-// calculator knows: an integer, a fraction (a rational in lowest terms whose
-// denominator is above 1: every integral result is an integer), or the list
-// of integers that a function such as gcdext gives (which prints, and can be
-// stored, but is no operand).
+// on a library record, and so are a rational and a float. A value is one of
+// the kinds the calculator knows: an integer, a fraction (a rational in
+// lowest terms whose denominator is above 1: every integral result is an
+// integer), a float (binary, of the session's precision, truncated toward
+// zero by every operation), or the list of integers that a function such as
+// gcdext gives (which prints, and can be stored, but is no operand).
 #pragma once
 
 #include <oxken.h>
@@ -71,10 +72,46 @@ class Rational {
   xkq_rec q_;
 };
 
+class Float {
+ public:
+  explicit Float(xk_bitcount_t bits) { __oxkf_init2(&f_, bits); }
+  Float(const Float& other) : Float(__oxkf_get_prec(&other.f_)) { __oxkf_set(&f_, &other.f_); }
+  Float(Float&& other) noexcept {
+    __oxkf_init(&f_);
+    __oxkf_swap(&f_, &other.f_);
+  }
+  // Assignment takes the other's precision with its value.
+  Float& operator=(const Float& other) { return *this = Float(other); }
+  Float& operator=(Float&& other) noexcept {
+    __oxkf_swap(&f_, &other.f_);
+    return *this;
+  }
+  ~Float() { __oxkf_clear(&f_); }
+
+  xkf_rec* get() { return &f_; }
+  const xkf_rec* get() const { return &f_; }
+
+  int sign() const { return f_._xk_size < 0 ? -1 : f_._xk_size > 0; }
+  // Mantissa limbs in use, and the exponent in limbs.
+  std::uint64_t limbs() const { return __oxkf_size(&f_); }
+  xk_exponent_t exponent() const { return f_._xk_exp; }
+
+ private:
+  xkf_rec f_;
+};
+
 struct Tuple {
   std::vector<Integer> items;
 };
 
-using Value = std::variant<Integer, Rational, Tuple>;
+using Value = std::variant<Integer, Rational, Float, Tuple>;
+
+// How a session computes: what '/' does on two integers (truncates, gives a
+// fraction, or gives a float) and the precision of its floats in bits.
+struct Mode {
+  enum class Division { Truncating, Exact, Float };
+  Division division = Division::Truncating;
+  xk_bitcount_t float_bits = 128;
+};
 
 }  // namespace oxkcalc
