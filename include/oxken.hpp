@@ -319,7 +319,7 @@ inline std::string_view base_prefix(const FormatSpec &s, bool zero) {
   }
 }
 
-// Lays out sign, prefix and body by the spec's width, fill and alignment.
+// Lays out sign, prefix and body by the format spec's width, fill and alignment.
 inline std::string pad(const FormatSpec &s, bool negative, std::string_view prefix, std::string_view body) {
   std::string head;
   if (negative) head.push_back('-');
