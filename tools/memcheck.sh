@@ -14,7 +14,10 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$dir"
 mkdir -p "$dir/memcheck"
 
-# One line per job: log name, shard index, shard count, program.
+# One line per job: log name, shard index, shard count, program, and tests
+# left out beside the Slow ones. valgrind computes x87 long double at double
+# precision, so the float test whose reference digits come from long double
+# logarithms cannot run under it.
 jobs=(
   "kernel-0 0 2 oxken_kernel_tests"
   "kernel-1 1 2 oxken_kernel_tests"
@@ -23,12 +26,14 @@ jobs=(
   "random 0 1 oxken_random_tests"
   "core 0 1 oxken_core_tests"
   "threads 0 1 oxken_threads_tests"
+  "float 0 1 oxken_float_tests FloatGetStr.ExponentsFarFromZero"
+  "format 0 1 oxken_format_tests"
 )
 run_job() {
-  local name=$1 index=$2 count=$3 program=$4
+  local name=$1 index=$2 count=$3 program=$4 skip=${5:+:$5}
   if GTEST_SHARD_INDEX=$index GTEST_TOTAL_SHARDS=$count \
     valgrind --tool=memcheck --error-exitcode=99 --suppressions=tools/valgrind.supp \
-    "$DIR/tests/$program" --gtest_filter='-*Slow*' >"$DIR/memcheck/$name.log" 2>&1; then
+    "$DIR/tests/$program" --gtest_filter="-*Slow*$skip" >"$DIR/memcheck/$name.log" 2>&1; then
     echo "memcheck $name: clean"
   else
     echo "memcheck $name: FAILED (see $DIR/memcheck/$name.log)"
