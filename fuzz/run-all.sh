@@ -5,7 +5,8 @@
 # The build directory is configured with clang and -DOXK_FUZZ=ON if it is not
 # yet. New inputs the fuzzer finds go to <build>/corpus/<target>/ (the seeds
 # stay as they are); a crash or failed check stops that target, leaves the
-# input as <build>/crash-* and makes the script fail.
+# input as <build>/crash-* and makes the script fail. The targets run side
+# by side, as many at once as there are cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,20 +16,29 @@ CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDeb
   -DOXK_BUILD_BENCH=OFF >/dev/null
 cmake --build "$dir" --target oxken_fuzzers
 
-status=0
-for target in set_str inp_str inp_raw import arith float_set_str sscanf printf; do
-  mkdir -p "$dir/corpus/$target"
-  echo "-- $target: $seconds s"
+# One target: its statistics, and on a failure the end of its log.
+run_target() {
+  local target=$1 log="$DIR/$1.log"
+  mkdir -p "$DIR/corpus/$target"
   # Quiet but for the final statistics; -print_final_stats gives executions and coverage.
   # The sanitizer does not parse the formats handed to the C runtime: its own
   # parser stops the process on directives the C runtime prints as text.
-  if ! ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:check_printf=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$dir/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -max_len=4096 \
-    -print_final_stats=1 -artifact_prefix="$dir/" "$dir/corpus/$target" "fuzz/corpus/$target" \
-    2>"$dir/$target.log"; then
-    status=1
-    tail -40 "$dir/$target.log"
-  fi
-  grep -E '^stat::(number_of_executed_units|average_exec_per_sec|new_units_added)|^#[0-9]+.*DONE' "$dir/$target.log" || true
-done
-exit $status
+  local ok=1
+  ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:check_printf=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    "$DIR/fuzz/${target}_fuzz" -max_total_time="$SECONDS_EACH" -timeout=20 -rss_limit_mb=4096 -max_len=4096 \
+    -print_final_stats=1 -artifact_prefix="$DIR/" "$DIR/corpus/$target" "fuzz/corpus/$target" \
+    2>"$log" || ok=0
+  # One block of output per target, whole, however the runs interleave.
+  {
+    echo "-- $target: $SECONDS_EACH s"
+    ((ok)) || tail -40 "$log"
+    grep -E '^stat::(number_of_executed_units|average_exec_per_sec|new_units_added)|^#[0-9]+.*DONE' "$log" || true
+  } | flock "$DIR/fuzz-output.lock" cat
+  ((ok))
+}
+export -f run_target
+export DIR=$dir SECONDS_EACH=$seconds
+
+# The targets run side by side, one per core.
+printf '%s\n' set_str inp_str inp_raw import arith float_set_str sscanf printf |
+  xargs -P "$(nproc)" -I{} bash -c 'run_target {}'

@@ -10,7 +10,7 @@
 #                                        assembly: the 64-bit-word C++ bodies other 64-bit hosts run
 #   tools/build-and-test.sh --m32        32-bit x86 Release build in build-m32/ (portable kernels,
 #                                        GoogleTest built from source, no benchmarks)
-#   tools/build-and-test.sh --fuzz       every fuzz target for OXK_FUZZ_SECONDS (default 30) under the
+#   tools/build-and-test.sh --fuzz       every fuzz target for OXK_FUZZ_SECONDS (default 60) under the
 #                                        sanitizers, built with clang in build-fuzz/ (fuzz/run-all.sh)
 #   tools/build-and-test.sh --tsan       the threads test under ThreadSanitizer, in build-tsan/
 #   tools/build-and-test.sh --memcheck   the Release tests but the Slow ones under valgrind's memcheck,
@@ -57,7 +57,7 @@ case "$mode" in
     ;;
   --fuzz)
     tools/install-deps.sh --fuzz
-    exec fuzz/run-all.sh "${OXK_FUZZ_SECONDS:-30}" build-fuzz
+    exec fuzz/run-all.sh "${OXK_FUZZ_SECONDS:-60}" build-fuzz
     ;;
   --tsan)
     tools/install-deps.sh
