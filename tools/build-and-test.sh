@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds the library and runs the whole test suite.
+# Builds the library and runs the whole test suite. Only the first, primary
+# build runs the Slow tests (the largest operands); the check builds after it
+# leave them out and compile their test programs at -O1 (OXK_QUICK_TESTS).
 #   tools/build-and-test.sh              Release build in build/
 #   tools/build-and-test.sh --sanitize   address and undefined-behaviour sanitizers in build-sanitize/
 #   tools/build-and-test.sh --sanitize-portable
@@ -33,27 +35,28 @@ case "$mode" in
   --sanitize)
     tools/install-deps.sh
     dir=build-sanitize
-    config=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXK_SANITIZE=ON -DOXK_BUILD_BENCH=OFF)
+    config=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXK_SANITIZE=ON -DOXK_BUILD_BENCH=OFF -DOXK_QUICK_TESTS=ON)
     select=(-E Slow)
     ;;
   --sanitize-portable)
     tools/install-deps.sh
     dir=build-sanitize-portable
-    config=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXK_SANITIZE=ON -DOXK_PORTABLE_ONLY=ON -DOXK_BUILD_BENCH=OFF)
+    config=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXK_SANITIZE=ON -DOXK_PORTABLE_ONLY=ON -DOXK_BUILD_BENCH=OFF
+      -DOXK_QUICK_TESTS=ON)
     select=(-E Slow)
     ;;
   --no-asm)
     tools/install-deps.sh
     dir=build-no-asm
-    config=(-DCMAKE_BUILD_TYPE=Release -DOXK_NO_ASM=ON -DOXK_BUILD_BENCH=OFF)
-    select=()
+    config=(-DCMAKE_BUILD_TYPE=Release -DOXK_NO_ASM=ON -DOXK_BUILD_BENCH=OFF -DOXK_QUICK_TESTS=ON)
+    select=(-E Slow)
     ;;
   --m32)
     tools/install-deps.sh --m32
     dir=build-m32
     config=(-DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-i386.cmake" -DCMAKE_BUILD_TYPE=Release
-      -DOXK_BUILD_BENCH=OFF)
-    select=()
+      -DOXK_BUILD_BENCH=OFF -DOXK_QUICK_TESTS=ON)
+    select=(-E Slow)
     ;;
   --fuzz)
     tools/install-deps.sh --fuzz
